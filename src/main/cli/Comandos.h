@@ -1,0 +1,31 @@
+#pragma once
+// Commands of tesora-cli. Each command lives in its own file in this folder and
+// registers itself with a static TRegistroDeComando:
+//
+//   static int Executa(const QStringList& argumentos) { ... }
+//   static TRegistroDeComando registro("expr", "EXPRESSAO", "avalia uma expressão", Executa);
+//
+// `argumentos` holds what follows the command name. The function returns the
+// process exit code (0 success, 1 failure, 2 wrong usage).
+
+#include <QString>
+#include <QStringList>
+
+using TFuncaoDeComando = int (*)(const QStringList& argumentos);
+
+struct TRegistroDeComando {
+    TRegistroDeComando(const char* nome, const char* uso, const char* descricao, TFuncaoDeComando funcao);
+};
+
+// Helpers shared by the commands.
+namespace cli {
+// Writes a line to standard output / standard error (UTF-8).
+void Saida(const QString& linha);
+void Erro(const QString& linha);
+// Takes "--nome valor" or "--nome=valor" out of `args`; returns true when present.
+bool TomaOpcao(QStringList& args, const QString& nome, QString* valor);
+// Takes every occurrence of a repeatable "--nome valor".
+QStringList TomaOpcoes(QStringList& args, const QString& nome);
+// Takes a switch without value ("--demo").
+bool TomaChave(QStringList& args, const QString& nome);
+} // namespace cli

@@ -1,0 +1,117 @@
+// tesora-cli: the program's commands that need no display (installation, upgrades,
+// templates, scripting of entries).
+
+#include "main/cli/Comandos.h"
+
+#include "common/Erro.h"
+
+#include <QApplication>
+#include <QMap>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+struct TComando {
+    QString uso;
+    QString descricao;
+    TFuncaoDeComando funcao;
+};
+QMap<QString, TComando>& Registro() {
+    static QMap<QString, TComando> registro;
+    return registro;
+}
+
+void Uso() {
+    QTextStream err(stderr);
+    err << "Uso: tesora-cli COMANDO [argumentos]\n\nComandos:\n";
+    for (auto it = Registro().cbegin(); it != Registro().cend(); ++it)
+        err << "  " << it.key() << " " << it->uso << "\n      " << it->descricao << "\n";
+}
+} // namespace
+
+TRegistroDeComando::TRegistroDeComando(const char* nome, const char* uso, const char* descricao,
+                                       TFuncaoDeComando funcao) {
+    Registro().insert(QString::fromUtf8(nome),
+                      TComando{QString::fromUtf8(uso), QString::fromUtf8(descricao), funcao});
+}
+
+namespace cli {
+void Saida(const QString& linha) {
+    std::fputs(linha.toUtf8().constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+void Erro(const QString& linha) {
+    std::fputs(linha.toUtf8().constData(), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+bool TomaOpcao(QStringList& args, const QString& nome, QString* valor) {
+    const QString longo = QStringLiteral("--") + nome;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args.at(i);
+        if (a.compare(longo, Qt::CaseInsensitive) == 0) {
+            if (i + 1 >= args.size())
+                throw TErro(QStringLiteral("Erro: a opção %1 precisa de um valor").arg(longo));
+            if (valor)
+                *valor = args.at(i + 1);
+            args.remove(i, 2);
+            return true;
+        }
+        if (a.startsWith(longo + QLatin1Char('='), Qt::CaseInsensitive)) {
+            if (valor)
+                *valor = a.mid(longo.size() + 1);
+            args.removeAt(i);
+            return true;
+        }
+    }
+    return false;
+}
+QStringList TomaOpcoes(QStringList& args, const QString& nome) {
+    QStringList valores;
+    QString v;
+    while (TomaOpcao(args, nome, &v))
+        valores << v;
+    return valores;
+}
+bool TomaChave(QStringList& args, const QString& nome) {
+    const QString longo = QStringLiteral("--") + nome;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args.at(i).compare(longo, Qt::CaseInsensitive) == 0) {
+            args.removeAt(i);
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace cli
+
+int main(int argc, char** argv) {
+    // The designer (desenha) needs a display; every other command runs headless.
+    const bool precisaDeTela = argc > 1 && qstrcmp(argv[1], "desenha") == 0;
+    if (!precisaDeTela && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
+        Uso();
+        return args.isEmpty() ? 2 : 0;
+    }
+    const QString nome = args.takeFirst();
+    const auto it = Registro().constFind(nome);
+    if (it == Registro().cend()) {
+        cli::Erro(QStringLiteral("Erro: comando desconhecido: ") + nome);
+        Uso();
+        return 2;
+    }
+    try {
+        return it->funcao(args);
+    } catch (const TErro& e) {
+        cli::Erro(e.Mensagem());
+        return 1;
+    } catch (const std::exception& e) {
+        cli::Erro(QString::fromUtf8(e.what()));
+        return 1;
+    }
+}

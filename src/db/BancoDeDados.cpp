@@ -1,0 +1,614 @@
+#include "db/BancoDeDados.h"
+
+#include <firebird/Interface.h>
+
+#include <QByteArray>
+#include <QThread>
+
+#include <cstring>
+#include <vector>
+
+using namespace Firebird;
+
+namespace {
+
+// isc_* codes (ibase.h) that mean "another transaction holds these rows".
+constexpr long kDeadlock = 335544336L;
+constexpr long kLockConflict = 335544345L;
+constexpr long kUpdateConflict = 335544451L;
+constexpr long kLockTimeout = 335544510L;
+
+constexpr unsigned kDialeto = 3;
+constexpr unsigned kCharsetUtf8 = 4;
+constexpr int kJulianoBase = 2400001; // Julian day of 17/11/1858, day 0 of ISC_DATE
+constexpr int kEsperaPorBloqueio = 10; // seconds a write waits for a locked row
+
+IMaster* Mestre() {
+    static IMaster* mestre = fb_get_master_interface();
+    return mestre;
+}
+
+IUtil* Util() { return Mestre()->getUtilInterface(); }
+
+// The first Firebird error code of a status vector.
+long CodigoDoStatus(IStatus* st) {
+    const intptr_t* v = st->getErrors();
+    if (v && v[0] == isc_arg_gds)
+        return static_cast<long>(v[1]);
+    return 0;
+}
+
+QString TextoDoStatus(IStatus* st) {
+    char buf[2048];
+    Util()->formatStatus(buf, sizeof buf, st);
+    return QString::fromUtf8(buf).trimmed();
+}
+
+[[noreturn]] void Lanca(const FbException& e) {
+    throw TErro(TextoDoStatus(e.getStatus()), CodigoDoStatus(e.getStatus()));
+}
+
+// Owns a status wrapper for one call sequence.
+class TStatus {
+public:
+    TStatus() : mStatus(Mestre()->getStatus()), mWrapper(mStatus) {}
+    ~TStatus() { mStatus->dispose(); }
+    ThrowStatusWrapper* operator&() { return &mWrapper; }
+
+private:
+    IStatus* mStatus;
+    ThrowStatusWrapper mWrapper;
+};
+
+template <typename T> void Libera(T*& p) {
+    if (p) {
+        p->release();
+        p = nullptr;
+    }
+}
+
+QByteArray MontaDpb(const TCredenciais& c) {
+    TStatus st;
+    IXpbBuilder* dpb = Util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+    dpb->insertString(&st, isc_dpb_user_name, c.usuario.toUtf8().constData());
+    if (!c.senha.isEmpty())
+        dpb->insertString(&st, isc_dpb_password, c.senha.toUtf8().constData());
+    dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
+    dpb->insertInt(&st, isc_dpb_sql_dialect, kDialeto);
+    dpb->insertTag(&st, isc_dpb_utf8_filename);
+    QByteArray r(reinterpret_cast<const char*>(dpb->getBuffer(&st)), int(dpb->getBufferLength(&st)));
+    dpb->dispose();
+    return r;
+}
+
+ISC_DATE ParaIscDate(const QDate& d) { return ISC_DATE(d.toJulianDay() - kJulianoBase); }
+QDate DeIscDate(ISC_DATE d) { return QDate::fromJulianDay(qint64(d) + kJulianoBase); }
+ISC_TIME ParaIscTime(const QTime& t) { return ISC_TIME(qint64(t.msecsSinceStartOfDay()) * 10); }
+QTime DeIscTime(ISC_TIME t) { return QTime::fromMSecsSinceStartOfDay(int(t / 10)); }
+
+QString TextoDeBlob(IAttachment* anexo, ITransaction* tr, ISC_QUAD id) {
+    TStatus st;
+    IBlob* blob = anexo->openBlob(&st, tr, &id, 0, nullptr);
+    QByteArray dados;
+    char buf[16384];
+    for (;;) {
+        unsigned lidos = 0;
+        const int r = blob->getSegment(&st, sizeof buf, buf, &lidos);
+        if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT)
+            dados.append(buf, int(lidos));
+        else
+            break;
+    }
+    blob->close(&st);
+    return QString::fromUtf8(dados);
+}
+
+ISC_QUAD CriaBlob(IAttachment* anexo, ITransaction* tr, const QByteArray& dados) {
+    TStatus st;
+    ISC_QUAD id;
+    IBlob* blob = anexo->createBlob(&st, tr, &id, 0, nullptr);
+    for (int pos = 0; pos < dados.size(); pos += 32000) {
+        const int n = std::min(32000, int(dados.size()) - pos);
+        blob->putSegment(&st, unsigned(n), dados.constData() + pos);
+    }
+    blob->close(&st);
+    return id;
+}
+
+double Escala(qint64 v, int escala) {
+    double r = double(v);
+    for (int i = 0; i < -escala; ++i)
+        r /= 10.0;
+    return r;
+}
+
+// Reads one column of an output message.
+QVariant LeColuna(IMessageMetadata* meta, unsigned i, const unsigned char* buf, IAttachment* anexo,
+                  ITransaction* tr) {
+    TStatus st;
+    if (meta->isNullable(&st, i) && *reinterpret_cast<const short*>(buf + meta->getNullOffset(&st, i)))
+        return {};
+    const unsigned char* p = buf + meta->getOffset(&st, i);
+    const unsigned tipo = meta->getType(&st, i) & ~1u;
+    const int escala = meta->getScale(&st, i);
+    switch (tipo) {
+    case SQL_TEXT: {
+        const unsigned len = meta->getLength(&st, i);
+        QString s = QString::fromUtf8(reinterpret_cast<const char*>(p), int(len));
+        if (meta->getCharSet(&st, i) == kCharsetUtf8 && s.size() > int(len / 4))
+            s.truncate(int(len / 4)); // CHAR(n) comes padded to n*4 bytes
+        return s;
+    }
+    case SQL_VARYING: {
+        const auto len = *reinterpret_cast<const unsigned short*>(p);
+        return QString::fromUtf8(reinterpret_cast<const char*>(p + 2), int(len));
+    }
+    case SQL_SHORT: {
+        const auto v = *reinterpret_cast<const short*>(p);
+        return escala < 0 ? QVariant(Escala(v, escala)) : QVariant(int(v));
+    }
+    case SQL_LONG: {
+        const auto v = *reinterpret_cast<const ISC_LONG*>(p);
+        return escala < 0 ? QVariant(Escala(v, escala)) : QVariant(int(v));
+    }
+    case SQL_INT64: {
+        const auto v = *reinterpret_cast<const ISC_INT64*>(p);
+        return escala < 0 ? QVariant(Escala(v, escala)) : QVariant(qint64(v));
+    }
+    case SQL_FLOAT:
+        return double(*reinterpret_cast<const float*>(p));
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return *reinterpret_cast<const double*>(p);
+    case SQL_TYPE_DATE:
+        return DeIscDate(*reinterpret_cast<const ISC_DATE*>(p));
+    case SQL_TYPE_TIME:
+        return DeIscTime(*reinterpret_cast<const ISC_TIME*>(p));
+    case SQL_TIMESTAMP: {
+        const auto* ts = reinterpret_cast<const ISC_TIMESTAMP*>(p);
+        return QDateTime(DeIscDate(ts->timestamp_date), DeIscTime(ts->timestamp_time));
+    }
+    case SQL_BOOLEAN:
+        return bool(*reinterpret_cast<const FB_BOOLEAN*>(p));
+    case SQL_BLOB:
+        return TextoDeBlob(anexo, tr, *reinterpret_cast<const ISC_QUAD*>(p));
+    default:
+        throw TErro(QStringLiteral("Erro: tipo de coluna não suportado (%1)").arg(tipo));
+    }
+}
+
+// A prepared statement with its parameters bound.
+class TComando {
+public:
+    TComando(IAttachment* anexo, ITransaction* tr, const QString& sql, const QVariantList& params)
+        : mAnexo(anexo), mTr(tr) {
+        TStatus st;
+        const QByteArray texto = sql.toUtf8();
+        mComando = anexo->prepare(&st, tr, 0, texto.constData(), kDialeto,
+                                  IStatement::PREPARE_PREFETCH_METADATA);
+        IMessageMetadata* entrada = mComando->getInputMetadata(&st);
+        const unsigned n = entrada->getCount(&st);
+        if (n != unsigned(params.size())) {
+            entrada->release();
+            throw TErro(QStringLiteral("Erro: o comando espera %1 parâmetros e recebeu %2")
+                            .arg(n)
+                            .arg(params.size()));
+        }
+        if (n > 0)
+            MontaEntrada(entrada, params);
+        entrada->release();
+    }
+    ~TComando() {
+        Libera(mMetaEntrada);
+        if (mComando) {
+            try {
+                TStatus st;
+                mComando->free(&st);
+                mComando = nullptr;
+            } catch (...) {
+                Libera(mComando);
+            }
+        }
+    }
+
+    IStatement* Comando() { return mComando; }
+    IMessageMetadata* MetaEntrada() { return mMetaEntrada; }
+    void* BufferEntrada() { return mEntrada.empty() ? nullptr : mEntrada.data(); }
+
+private:
+    // Describes every parameter with the type of the value given (the server converts
+    // to the column's type), except blobs, which are created here.
+    void MontaEntrada(IMessageMetadata* entrada, const QVariantList& params) {
+        TStatus st;
+        IMetadataBuilder* b = entrada->getBuilder(&st);
+        std::vector<QByteArray> textos(params.size());
+        for (int i = 0; i < params.size(); ++i) {
+            const QVariant& v = params.at(i);
+            const unsigned original = entrada->getType(&st, unsigned(i)) & ~1u;
+            if (v.isNull() || !v.isValid()) {
+                continue; // keeps the column's own type, sent as null
+            }
+            if (original == SQL_BLOB) {
+                continue; // filled below as a blob id
+            }
+            switch (v.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Long:
+            case QMetaType::Short:
+                b->setType(&st, unsigned(i), SQL_INT64 + 1);
+                b->setLength(&st, unsigned(i), sizeof(ISC_INT64));
+                b->setScale(&st, unsigned(i), 0);
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                b->setType(&st, unsigned(i), SQL_DOUBLE + 1);
+                b->setLength(&st, unsigned(i), sizeof(double));
+                b->setScale(&st, unsigned(i), 0);
+                break;
+            case QMetaType::QDate:
+                b->setType(&st, unsigned(i), SQL_TYPE_DATE + 1);
+                b->setLength(&st, unsigned(i), sizeof(ISC_DATE));
+                break;
+            case QMetaType::QTime:
+                b->setType(&st, unsigned(i), SQL_TYPE_TIME + 1);
+                b->setLength(&st, unsigned(i), sizeof(ISC_TIME));
+                break;
+            case QMetaType::QDateTime:
+                b->setType(&st, unsigned(i), SQL_TIMESTAMP + 1);
+                b->setLength(&st, unsigned(i), sizeof(ISC_TIMESTAMP));
+                break;
+            case QMetaType::Bool:
+                b->setType(&st, unsigned(i), SQL_BOOLEAN + 1);
+                b->setLength(&st, unsigned(i), sizeof(FB_BOOLEAN));
+                break;
+            default: {
+                textos[size_t(i)] = v.toString().toUtf8();
+                b->setType(&st, unsigned(i), SQL_VARYING + 1);
+                b->setCharSet(&st, unsigned(i), kCharsetUtf8);
+                b->setLength(&st, unsigned(i), unsigned(std::max<qsizetype>(1, textos[size_t(i)].size())));
+                break;
+            }
+            }
+        }
+        mMetaEntrada = b->getMetadata(&st);
+        b->release();
+        mEntrada.assign(mMetaEntrada->getMessageLength(&st), 0);
+        unsigned char* buf = mEntrada.data();
+        for (int i = 0; i < params.size(); ++i) {
+            const QVariant& v = params.at(i);
+            const unsigned u = unsigned(i);
+            auto* nulo = reinterpret_cast<short*>(buf + mMetaEntrada->getNullOffset(&st, u));
+            unsigned char* p = buf + mMetaEntrada->getOffset(&st, u);
+            if (v.isNull() || !v.isValid()) {
+                *nulo = -1;
+                continue;
+            }
+            *nulo = 0;
+            const unsigned tipo = mMetaEntrada->getType(&st, u) & ~1u;
+            switch (tipo) {
+            case SQL_BLOB: {
+                const ISC_QUAD id = CriaBlob(mAnexo, mTr, v.toString().toUtf8());
+                std::memcpy(p, &id, sizeof id);
+                break;
+            }
+            case SQL_INT64: {
+                const ISC_INT64 x = v.toLongLong();
+                std::memcpy(p, &x, sizeof x);
+                break;
+            }
+            case SQL_DOUBLE: {
+                const double x = v.toDouble();
+                std::memcpy(p, &x, sizeof x);
+                break;
+            }
+            case SQL_TYPE_DATE: {
+                const ISC_DATE x = ParaIscDate(v.toDate());
+                std::memcpy(p, &x, sizeof x);
+                break;
+            }
+            case SQL_TYPE_TIME: {
+                const ISC_TIME x = ParaIscTime(v.toTime());
+                std::memcpy(p, &x, sizeof x);
+                break;
+            }
+            case SQL_TIMESTAMP: {
+                const QDateTime dt = v.toDateTime();
+                ISC_TIMESTAMP x;
+                x.timestamp_date = ParaIscDate(dt.date());
+                x.timestamp_time = ParaIscTime(dt.time());
+                std::memcpy(p, &x, sizeof x);
+                break;
+            }
+            case SQL_BOOLEAN: {
+                const FB_BOOLEAN x = v.toBool() ? FB_TRUE : FB_FALSE;
+                std::memcpy(p, &x, sizeof x);
+                break;
+            }
+            case SQL_VARYING: {
+                const QByteArray& t = textos[size_t(i)];
+                const auto len = static_cast<unsigned short>(t.size());
+                std::memcpy(p, &len, sizeof len);
+                std::memcpy(p + 2, t.constData(), size_t(t.size()));
+                break;
+            }
+            default:
+                throw TErro(QStringLiteral("Erro: parâmetro de tipo não suportado (%1)").arg(tipo));
+            }
+        }
+    }
+
+    IAttachment* mAnexo;
+    ITransaction* mTr;
+    IStatement* mComando = nullptr;
+    IMessageMetadata* mMetaEntrada = nullptr;
+    std::vector<unsigned char> mEntrada;
+};
+
+TResultado LeResultado(IAttachment* anexo, ITransaction* tr, const QString& sql, const QVariantList& params) {
+    TComando cmd(anexo, tr, sql, params);
+    TStatus st;
+    IStatement* stmt = cmd.Comando();
+    IMessageMetadata* saida = stmt->getOutputMetadata(&st);
+    TResultado r;
+    const unsigned n = saida->getCount(&st);
+    for (unsigned i = 0; i < n; ++i)
+        r.colunas << QString::fromUtf8(saida->getAlias(&st, i)).trimmed().toUpper();
+    std::vector<unsigned char> buf(saida->getMessageLength(&st));
+    try {
+        const unsigned tipo = stmt->getType(&st);
+        if (tipo == isc_info_sql_stmt_select || tipo == isc_info_sql_stmt_select_for_upd) {
+            IResultSet* rs = stmt->openCursor(&st, tr, cmd.MetaEntrada(), cmd.BufferEntrada(), saida, 0);
+            while (rs->fetchNext(&st, buf.data()) == IStatus::RESULT_OK) {
+                QVariantList linha;
+                linha.reserve(int(n));
+                for (unsigned i = 0; i < n; ++i)
+                    linha << LeColuna(saida, i, buf.data(), anexo, tr);
+                r.linhas << linha;
+            }
+            rs->close(&st);
+        } else {
+            stmt->execute(&st, tr, cmd.MetaEntrada(), cmd.BufferEntrada(), n ? saida : nullptr,
+                          n ? buf.data() : nullptr);
+            if (n) {
+                QVariantList linha;
+                for (unsigned i = 0; i < n; ++i)
+                    linha << LeColuna(saida, i, buf.data(), anexo, tr);
+                r.linhas << linha;
+            }
+        }
+    } catch (...) {
+        saida->release();
+        throw;
+    }
+    saida->release();
+    return r;
+}
+
+int ExecutaComando(IAttachment* anexo, ITransaction* tr, const QString& sql, const QVariantList& params) {
+    TComando cmd(anexo, tr, sql, params);
+    TStatus st;
+    IStatement* stmt = cmd.Comando();
+    IMessageMetadata* saida = stmt->getOutputMetadata(&st);
+    std::vector<unsigned char> buf(saida->getMessageLength(&st));
+    const bool temSaida = saida->getCount(&st) > 0;
+    try {
+        const unsigned tipo = stmt->getType(&st);
+        if (tipo == isc_info_sql_stmt_select || tipo == isc_info_sql_stmt_select_for_upd) {
+            IResultSet* rs = stmt->openCursor(&st, tr, cmd.MetaEntrada(), cmd.BufferEntrada(), saida, 0);
+            while (rs->fetchNext(&st, buf.data()) == IStatus::RESULT_OK) {
+            }
+            rs->close(&st);
+        } else {
+            stmt->execute(&st, tr, cmd.MetaEntrada(), cmd.BufferEntrada(), temSaida ? saida : nullptr,
+                          temSaida ? buf.data() : nullptr);
+        }
+    } catch (...) {
+        saida->release();
+        throw;
+    }
+    saida->release();
+    const ISC_UINT64 afetadas = stmt->getAffectedRecords(&st);
+    return int(afetadas);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+int TResultado::Coluna(const QString& nome) const { return int(colunas.indexOf(nome.toUpper())); }
+
+QVariant TResultado::Valor(int linha, const QString& coluna) const {
+    const int c = Coluna(coluna);
+    if (c < 0 || linha < 0 || linha >= linhas.size())
+        return {};
+    return linhas.at(linha).at(c);
+}
+
+QVariant TResultado::Escalar() const {
+    if (linhas.isEmpty() || linhas.first().isEmpty())
+        return {};
+    return linhas.first().first();
+}
+
+// ---------------------------------------------------------------------------
+
+TTransacao::TTransacao(TBancoDeDados& banco, TModoTransacao modo) : mBanco(banco) {
+    if (!banco.Conectado())
+        throw TErro(QStringLiteral("Erro: banco de dados não conectado"));
+    try {
+        TStatus st;
+        IXpbBuilder* tpb = Util()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
+        tpb->insertTag(&st, modo == TModoTransacao::Leitura ? isc_tpb_read : isc_tpb_write);
+        tpb->insertTag(&st, isc_tpb_read_committed);
+        tpb->insertTag(&st, isc_tpb_rec_version);
+        tpb->insertTag(&st, isc_tpb_wait);
+        tpb->insertInt(&st, isc_tpb_lock_timeout, kEsperaPorBloqueio);
+        mTransacao = banco.Anexo()->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
+        tpb->dispose();
+    } catch (const FbException& e) {
+        Lanca(e);
+    }
+}
+
+TTransacao::~TTransacao() {
+    try {
+        Rollback();
+    } catch (...) {
+    }
+}
+
+int TTransacao::Executa(const QString& sql, const QVariantList& parametros) {
+    if (!mTransacao)
+        throw TErro(QStringLiteral("Erro: transação encerrada"));
+    try {
+        return ExecutaComando(mBanco.Anexo(), mTransacao, sql, parametros);
+    } catch (const FbException& e) {
+        Lanca(e);
+    }
+}
+
+TResultado TTransacao::Consulta(const QString& sql, const QVariantList& parametros) {
+    if (!mTransacao)
+        throw TErro(QStringLiteral("Erro: transação encerrada"));
+    try {
+        return LeResultado(mBanco.Anexo(), mTransacao, sql, parametros);
+    } catch (const FbException& e) {
+        Lanca(e);
+    }
+}
+
+void TTransacao::Commit() {
+    if (!mTransacao)
+        return;
+    try {
+        TStatus st;
+        mTransacao->commit(&st);
+        mTransacao = nullptr;
+    } catch (const FbException& e) {
+        Lanca(e);
+    }
+}
+
+void TTransacao::Rollback() {
+    if (!mTransacao)
+        return;
+    try {
+        TStatus st;
+        mTransacao->rollback(&st);
+        mTransacao = nullptr;
+    } catch (const FbException& e) {
+        Libera(mTransacao);
+        Lanca(e);
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+TBancoDeDados::TBancoDeDados() = default;
+
+TBancoDeDados::~TBancoDeDados() {
+    try {
+        Desconecta();
+    } catch (...) {
+    }
+}
+
+void TBancoDeDados::Conecta(const QString& conexao, const TCredenciais& credenciais) {
+    Desconecta();
+    try {
+        TStatus st;
+        const QByteArray dpb = MontaDpb(credenciais);
+        IProvider* prov = Mestre()->getDispatcher();
+        mAnexo = prov->attachDatabase(&st, conexao.toUtf8().constData(), unsigned(dpb.size()),
+                                      reinterpret_cast<const unsigned char*>(dpb.constData()));
+        prov->release();
+        mConexao = conexao;
+        mCredenciais = credenciais;
+    } catch (const FbException& e) {
+        Lanca(e);
+    }
+}
+
+void TBancoDeDados::CriaBanco(const QString& conexao, const TCredenciais& credenciais) {
+    Desconecta();
+    try {
+        TStatus st;
+        IXpbBuilder* dpb = Util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+        dpb->insertString(&st, isc_dpb_user_name, credenciais.usuario.toUtf8().constData());
+        if (!credenciais.senha.isEmpty())
+            dpb->insertString(&st, isc_dpb_password, credenciais.senha.toUtf8().constData());
+        dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
+        dpb->insertString(&st, isc_dpb_set_db_charset, "WIN1252");
+        dpb->insertInt(&st, isc_dpb_sql_dialect, kDialeto);
+        dpb->insertInt(&st, isc_dpb_page_size, 8192);
+        dpb->insertTag(&st, isc_dpb_utf8_filename);
+        IProvider* prov = Mestre()->getDispatcher();
+        mAnexo = prov->createDatabase(&st, conexao.toUtf8().constData(), dpb->getBufferLength(&st),
+                                      dpb->getBuffer(&st));
+        prov->release();
+        dpb->dispose();
+        mConexao = conexao;
+        mCredenciais = credenciais;
+    } catch (const FbException& e) {
+        Lanca(e);
+    }
+}
+
+void TBancoDeDados::Desconecta() {
+    if (!mAnexo)
+        return;
+    try {
+        TStatus st;
+        mAnexo->detach(&st);
+        mAnexo = nullptr;
+    } catch (const FbException& e) {
+        Libera(mAnexo);
+        Lanca(e);
+    }
+}
+
+int TBancoDeDados::Executa(const QString& sql, const QVariantList& parametros) {
+    TTransacao tr(*this);
+    const int n = tr.Executa(sql, parametros);
+    tr.Commit();
+    return n;
+}
+
+TResultado TBancoDeDados::Consulta(const QString& sql, const QVariantList& parametros) {
+    TTransacao tr(*this, TModoTransacao::Leitura);
+    TResultado r = tr.Consulta(sql, parametros);
+    tr.Commit();
+    return r;
+}
+
+QStringList TBancoDeDados::Tabelas() {
+    const TResultado r = Consulta(QStringLiteral(
+        "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
+        "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL ORDER BY 1"));
+    QStringList tabelas;
+    for (const QVariantList& l : r.linhas)
+        tabelas << l.first().toString().trimmed().toUpper();
+    return tabelas;
+}
+
+bool TBancoDeDados::EhConflito(long codigo) {
+    return codigo == kDeadlock || codigo == kLockConflict || codigo == kUpdateConflict || codigo == kLockTimeout;
+}
+
+void TBancoDeDados::ExecutaOperacao(const std::function<void(TTransacao&)>& operacao, int tentativas) {
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            TTransacao tr(*this);
+            operacao(tr);
+            tr.Commit();
+            return;
+        } catch (const TErro& e) {
+            if (!EhConflito(e.Codigo()) || tentativa >= tentativas)
+                throw;
+            QThread::msleep(static_cast<unsigned long>(5 * tentativa)); // let the other side commit
+        }
+    }
+}

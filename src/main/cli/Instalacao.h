@@ -1,0 +1,22 @@
+#pragma once
+// Helpers of the commands that create and open installations.
+
+#include "system/EsquemaDoSistema.h"
+
+#include <QString>
+
+namespace cli {
+// Reads a password from the terminal without echo (or a line of standard input).
+QString LeSenha(const QString& pergunta);
+// "HOST[/PORTA]" -> "HOST[/PORTA]:"; empty stays empty (embedded engine).
+QString PrefixoDoServidor(const QString& servidor);
+// The folder with the files an installation ships (Relatorios/, Portugues-BR.ini):
+// TESORA_DADOS, or data/ beside the source tree, or share/tesora.
+QString DiretorioDeDadosDoPrograma();
+// Work after the system database exists (demo company and the like); hook for
+// later commands, does nothing more than record the settings file today.
+void FinalizaInstalacao(const EsquemaDoSistema::TNovaInstalacao& nova, bool demo);
+// Connects the system database of `diretorio` (through `servidor` when given) and
+// runs its upgrades, printing every message.
+void ConectaSistemaDoDiretorio(const QString& diretorio, const QString& servidor);
+} // namespace cli

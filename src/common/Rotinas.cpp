@@ -485,7 +485,8 @@ double Arredonda(double x, int n) {
 }
 
 QString ZerosAEsquerda(double x, int n) {
-    const QString s = QString::number(std::fabs(x), 'f', QLocale::FloatingPointShortest);
+    const QString s = QString::number(std::fabs(x), 'f', QLocale::FloatingPointShortest)
+                          .replace(QLatin1Char('.'), QLatin1Char(','));
     if (x < 0)
         return QLatin1Char('-') + s.rightJustified(n - 1, QLatin1Char('0'));
     return s.rightJustified(n, QLatin1Char('0'));

@@ -52,7 +52,7 @@ double ParaNumeroSemMensagem(const QVariant& valor, bool* ok);
 // shortest decimal form of x (the digits the user sees), so 1.005 at 2 gives 1.01
 // although its binary value lies a hair below 1.005.
 double Arredonda(double x, int n);
-// |x| in shortest decimal form padded with zeros on the left to n characters;
+// |x| in shortest decimal form (decimal comma) padded with zeros on the left to n characters;
 // a negative x gets "-" and one zero less; longer texts stay as they are.
 QString ZerosAEsquerda(double x, int n);
 // x rounded (Arredonda) to `decimais`, decimal comma, right-aligned in `largura`.

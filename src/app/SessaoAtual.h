@@ -8,7 +8,7 @@ struct TSessaoAtual {
     static inline const QString SemUsuario = QStringLiteral("$$$$$$$$$$");
 
     QString NomeDoUsuario = QString(10, QLatin1Char(' ')); // always 10 characters
-    int NivelDoUsuario = 0;                                 // 0..4
+    int NivelDoUsuario = 0;                                // 0..4
     QString SenhaDoUsuario = QString(10, QLatin1Char(' '));
     QDate DataDeTrabalho = QDate::currentDate();
     QString MoedaCorrente = QStringLiteral("R$   ");

@@ -24,9 +24,13 @@ TInteracao* gPorta = nullptr;
 
 } // namespace
 
-void DefineInteracao(TInteracao* porta) { gPorta = porta; }
+void DefineInteracao(TInteracao* porta) {
+    gPorta = porta;
+}
 
-TInteracao* InteracaoAtual() { return gPorta ? gPorta : &gConsole; }
+TInteracao* InteracaoAtual() {
+    return gPorta ? gPorta : &gConsole;
+}
 
 void MostraMensagem(const QVariant& texto) {
     InteracaoAtual()->MostraMensagem(texto.isNull() ? QStringLiteral("<Null>") : texto.toString());
@@ -46,5 +50,9 @@ bool TemPermissao(int nivel, const QString& mensagem) {
     return false;
 }
 
-TCursorOcupado::TCursorOcupado() { InteracaoAtual()->CursorOcupado(true); }
-TCursorOcupado::~TCursorOcupado() { InteracaoAtual()->CursorOcupado(false); }
+TCursorOcupado::TCursorOcupado() {
+    InteracaoAtual()->CursorOcupado(true);
+}
+TCursorOcupado::~TCursorOcupado() {
+    InteracaoAtual()->CursorOcupado(false);
+}

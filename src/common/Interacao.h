@@ -28,8 +28,12 @@ TInteracao* InteracaoAtual();
 
 // A null value shows "<Null>".
 void MostraMensagem(const QVariant& texto);
-inline void MostraMensagem(const QString& texto) { MostraMensagem(QVariant(texto)); }
-inline void MostraMensagem(const char* texto) { MostraMensagem(QVariant(QString::fromUtf8(texto))); }
+inline void MostraMensagem(const QString& texto) {
+    MostraMensagem(QVariant(texto));
+}
+inline void MostraMensagem(const char* texto) {
+    MostraMensagem(QVariant(QString::fromUtf8(texto)));
+}
 
 // Returns "S" when `padrao` is "S" and the user closes the window without answering;
 // otherwise "N" is the default.

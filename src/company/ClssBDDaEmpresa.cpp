@@ -9,8 +9,8 @@ bool TClssBDDaEmpresa::CodigoSeguroParaArquivo(const QString& codigo) {
     if (codigo.isEmpty() || codigo.size() > 3)
         return false;
     for (const QChar c : codigo)
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('.') || c == QLatin1Char(':') ||
-            c.unicode() < 0x20)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('.') ||
+            c == QLatin1Char(':') || c.unicode() < 0x20)
             return false;
     return true;
 }

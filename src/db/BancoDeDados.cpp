@@ -20,7 +20,7 @@ constexpr long kLockTimeout = 335544510L;
 
 constexpr unsigned kDialeto = 3;
 constexpr unsigned kCharsetUtf8 = 4;
-constexpr int kJulianoBase = 2400001; // Julian day of 17/11/1858, day 0 of ISC_DATE
+constexpr int kJulianoBase = 2400001;  // Julian day of 17/11/1858, day 0 of ISC_DATE
 constexpr int kEsperaPorBloqueio = 10; // seconds a write waits for a locked row
 
 IMaster* Mestre() {
@@ -28,7 +28,9 @@ IMaster* Mestre() {
     return mestre;
 }
 
-IUtil* Util() { return Mestre()->getUtilInterface(); }
+IUtil* Util() {
+    return Mestre()->getUtilInterface();
+}
 
 // The first Firebird error code of a status vector.
 long CodigoDoStatus(IStatus* st) {
@@ -81,10 +83,18 @@ QByteArray MontaDpb(const TCredenciais& c) {
     return r;
 }
 
-ISC_DATE ParaIscDate(const QDate& d) { return ISC_DATE(d.toJulianDay() - kJulianoBase); }
-QDate DeIscDate(ISC_DATE d) { return QDate::fromJulianDay(qint64(d) + kJulianoBase); }
-ISC_TIME ParaIscTime(const QTime& t) { return ISC_TIME(qint64(t.msecsSinceStartOfDay()) * 10); }
-QTime DeIscTime(ISC_TIME t) { return QTime::fromMSecsSinceStartOfDay(int(t / 10)); }
+ISC_DATE ParaIscDate(const QDate& d) {
+    return ISC_DATE(d.toJulianDay() - kJulianoBase);
+}
+QDate DeIscDate(ISC_DATE d) {
+    return QDate::fromJulianDay(qint64(d) + kJulianoBase);
+}
+ISC_TIME ParaIscTime(const QTime& t) {
+    return ISC_TIME(qint64(t.msecsSinceStartOfDay()) * 10);
+}
+QTime DeIscTime(ISC_TIME t) {
+    return QTime::fromMSecsSinceStartOfDay(int(t / 10));
+}
 
 QString TextoDeBlob(IAttachment* anexo, ITransaction* tr, ISC_QUAD id) {
     TStatus st;
@@ -184,8 +194,8 @@ public:
         : mAnexo(anexo), mTr(tr) {
         TStatus st;
         const QByteArray texto = sql.toUtf8();
-        mComando = anexo->prepare(&st, tr, 0, texto.constData(), kDialeto,
-                                  IStatement::PREPARE_PREFETCH_METADATA);
+        mComando =
+            anexo->prepare(&st, tr, 0, texto.constData(), kDialeto, IStatement::PREPARE_PREFETCH_METADATA);
         IMessageMetadata* entrada = mComando->getInputMetadata(&st);
         const unsigned n = entrada->getCount(&st);
         if (n != unsigned(params.size())) {
@@ -418,7 +428,9 @@ int ExecutaComando(IAttachment* anexo, ITransaction* tr, const QString& sql, con
 
 // ---------------------------------------------------------------------------
 
-int TResultado::Coluna(const QString& nome) const { return int(colunas.indexOf(nome.toUpper())); }
+int TResultado::Coluna(const QString& nome) const {
+    return int(colunas.indexOf(nome.toUpper()));
+}
 
 QVariant TResultado::Valor(int linha, const QString& coluna) const {
     const int c = Coluna(coluna);
@@ -585,9 +597,9 @@ TResultado TBancoDeDados::Consulta(const QString& sql, const QVariantList& param
 }
 
 QStringList TBancoDeDados::Tabelas() {
-    const TResultado r = Consulta(QStringLiteral(
-        "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
-        "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL ORDER BY 1"));
+    const TResultado r = Consulta(
+        QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
+                       "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL ORDER BY 1"));
     QStringList tabelas;
     for (const QVariantList& l : r.linhas)
         tabelas << l.first().toString().trimmed().toUpper();
@@ -595,7 +607,8 @@ QStringList TBancoDeDados::Tabelas() {
 }
 
 bool TBancoDeDados::EhConflito(long codigo) {
-    return codigo == kDeadlock || codigo == kLockConflict || codigo == kUpdateConflict || codigo == kLockTimeout;
+    return codigo == kDeadlock || codigo == kLockConflict || codigo == kUpdateConflict ||
+           codigo == kLockTimeout;
 }
 
 void TBancoDeDados::ExecutaOperacao(const std::function<void(TTransacao&)>& operacao, int tentativas) {

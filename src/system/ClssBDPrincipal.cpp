@@ -2,7 +2,9 @@
 
 #include <QDir>
 
-QString TClssBDPrincipal::Separador() { return QString(QDir::separator()); }
+QString TClssBDPrincipal::Separador() {
+    return QString(QDir::separator());
+}
 
 void TClssBDPrincipal::Normaliza() {
     if (Servidor == QLatin1String(":"))

@@ -1,7 +1,7 @@
 #include "system/DMPrincipal.h"
 
-#include "common/Interacao.h"
 #include "app/SessaoAtual.h"
+#include "common/Interacao.h"
 #include "common/Rotinas.h"
 #include "db/Credenciais.h"
 
@@ -15,7 +15,9 @@ TDMPrincipal& DMPrincipal() {
 }
 
 namespace {
-bool ComecaCom(const QString& arg, const QString& chave) { return arg.startsWith(chave, Qt::CaseInsensitive); }
+bool ComecaCom(const QString& arg, const QString& chave) {
+    return arg.startsWith(chave, Qt::CaseInsensitive);
+}
 
 const QString kServidor = QStringLiteral("/SERVIDOR=");
 const QString kDrive = QStringLiteral("/DRIVESERVIDOR=");
@@ -108,12 +110,13 @@ void TDMPrincipal::CriaTabelaDeVersao() {
         QStringLiteral("CREATE DOMAIN IDENTIFICADOR AS INTEGER DEFAULT 1 NOT NULL;"),
         QStringLiteral("CREATE DOMAIN VALOR AS NUMERIC(18,2) DEFAULT 0;"),
         QStringLiteral("CREATE DOMAIN DATAEHORA AS TIMESTAMP;"),
-        QStringLiteral("CREATE TABLE VERSAODOBANCODADOS (VERSAOBD  VARCHAR(10), DATA  DATAEHORA /* DATAEHORA = "
-                       "TIMESTAMP */); "),
+        QStringLiteral(
+            "CREATE TABLE VERSAODOBANCODADOS (VERSAOBD  VARCHAR(10), DATA  DATAEHORA /* DATAEHORA = "
+            "TIMESTAMP */); "),
     };
-    const TResultado dominios = Banco.Consulta(
-        QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$FIELDS WHERE RDB$FIELD_NAME IN "
-                       "('FKIDENTIFICADOR','IDENTIFICADOR','VALOR','DATAEHORA')"));
+    const TResultado dominios =
+        Banco.Consulta(QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$FIELDS WHERE RDB$FIELD_NAME IN "
+                                      "('FKIDENTIFICADOR','IDENTIFICADOR','VALOR','DATAEHORA')"));
     QStringList existentes;
     for (const QVariantList& l : dominios.linhas)
         existentes << l.first().toString();
@@ -125,8 +128,9 @@ void TDMPrincipal::CriaTabelaDeVersao() {
         Banco.Executa(c);
     }
     Reconecta();
-    Banco.Executa(QStringLiteral("INSERT INTO VERSAODOBANCODADOS (VERSAOBD, DATA) VALUES ('650A', '2012-01-01 "
-                                 "01:01:01');"));
+    Banco.Executa(
+        QStringLiteral("INSERT INTO VERSAODOBANCODADOS (VERSAOBD, DATA) VALUES ('650A', '2012-01-01 "
+                       "01:01:01');"));
     MostraMensagem(QStringLiteral("Arquivo Atualizado!"));
     Reconecta();
 }
@@ -169,7 +173,8 @@ void TDMPrincipal::ExecutaPasso(const QString& comando) {
     const QRegularExpressionMatch m = adiciona.match(comando);
     if (m.hasMatch()) {
         const TResultado r = Banco.Consulta(
-            QStringLiteral("SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ? AND RDB$FIELD_NAME = ?"),
+            QStringLiteral(
+                "SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ? AND RDB$FIELD_NAME = ?"),
             {m.captured(1).toUpper(), m.captured(2).toUpper()});
         if (!r.Vazio())
             return;

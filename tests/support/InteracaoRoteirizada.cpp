@@ -2,10 +2,16 @@
 
 #include <QTest>
 
-TInteracaoRoteirizada::TInteracaoRoteirizada() { DefineInteracao(this); }
-TInteracaoRoteirizada::~TInteracaoRoteirizada() { DefineInteracao(nullptr); }
+TInteracaoRoteirizada::TInteracaoRoteirizada() {
+    DefineInteracao(this);
+}
+TInteracaoRoteirizada::~TInteracaoRoteirizada() {
+    DefineInteracao(nullptr);
+}
 
-void TInteracaoRoteirizada::MostraMensagem(const QString& texto) { mensagens << texto; }
+void TInteracaoRoteirizada::MostraMensagem(const QString& texto) {
+    mensagens << texto;
+}
 
 QString TInteracaoRoteirizada::Pergunta(const QString& texto, const QString& padrao) {
     perguntas << texto;

@@ -9,15 +9,15 @@
 
 class TInteracaoRoteirizada : public TInteracao {
 public:
-    TInteracaoRoteirizada();  // installs itself as the port
+    TInteracaoRoteirizada();           // installs itself as the port
     ~TInteracaoRoteirizada() override; // restores the default port
 
     void MostraMensagem(const QString& texto) override;
     QString Pergunta(const QString& texto, const QString& padrao) override;
 
-    QStringList mensagens;        // every message shown, in order
-    QStringList perguntas;        // every question asked, in order
-    QQueue<QString> respostas;    // answers to give, "S" or "N"
+    QStringList mensagens;     // every message shown, in order
+    QStringList perguntas;     // every question asked, in order
+    QQueue<QString> respostas; // answers to give, "S" or "N"
     bool perguntaInesperada = false;
 
     // Messages shown so far, then forgets them.

@@ -18,11 +18,13 @@ static int Executa(const QStringList& argumentos) {
     cli::TomaOpcao(args, QStringLiteral("servidor"), &servidor);
     const bool demo = cli::TomaChave(args, QStringLiteral("demo"));
     if (args.size() != 1 || !temUsuario) {
-        cli::Erro(QStringLiteral("Uso: tesora-cli init DIR --usuario NOME [--senha SENHA] [--servidor HOST[/PORTA]]"));
+        cli::Erro(QStringLiteral(
+            "Uso: tesora-cli init DIR --usuario NOME [--senha SENHA] [--servidor HOST[/PORTA]]"));
         return 2;
     }
     if (!temSenha)
-        senha = cli::LeSenha(QStringLiteral("Senha do usuário %1 (até 10 caracteres): ").arg(usuario.toUpper()));
+        senha =
+            cli::LeSenha(QStringLiteral("Senha do usuário %1 (até 10 caracteres): ").arg(usuario.toUpper()));
 
     EsquemaDoSistema::TNovaInstalacao nova;
     nova.diretorio = QDir(args.first()).absolutePath();
@@ -36,6 +38,7 @@ static int Executa(const QStringList& argumentos) {
     return 0;
 }
 
-static TRegistroDeComando registro("init", "DIR --usuario NOME [--senha SENHA] [--servidor HOST[/PORTA]] [--demo]",
+static TRegistroDeComando registro("init",
+                                   "DIR --usuario NOME [--senha SENHA] [--servidor HOST[/PORTA]] [--demo]",
                                    "cria uma nova instalação (banco do sistema, pastas Dados e Relatorios)",
                                    Executa);

@@ -1,0 +1,73 @@
+#include "db/Contadores.h"
+
+#include "common/Rotinas.h"
+#include "system/DMPrincipal.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+void ConfereNome(const QString& nome) {
+    static const QRegularExpression identificador(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]{0,30}$"));
+    if (!identificador.match(nome).hasMatch())
+        throw TErro(QStringLiteral("Erro: nome de tabela ou coluna inválido: \"%1\"").arg(nome));
+}
+
+qint64 MaiorChave(TTransacao& tr, const QString& tabela, const QString& campo) {
+    const QVariant v =
+        tr.Consulta(QStringLiteral("SELECT MAX(%1) AS MAUX1 FROM %2").arg(campo, tabela)).Escalar();
+    const qint64 m = v.isNull() ? 0 : v.toLongLong();
+    return m < 0 ? 0 : m;
+}
+
+// Thrown inside the transaction when the counter moved under us; retried.
+constexpr long kCounterMoved = 335544451L; // same code as an update conflict
+
+} // namespace
+
+qint64 ProximoIdentificador(TBancoDeDados& banco, const QString& tabela, const QString& campo,
+                            TModoDoContador modo) {
+    ConfereNome(tabela);
+    ConfereNome(campo);
+    qint64 resultado = 0;
+    banco.ExecutaOperacao(
+        [&](TTransacao& tr) {
+            const TResultado r = tr.Consulta(
+                QStringLiteral(
+                    "SELECT IDGERAID, ID FROM GERAID WHERE (TABELA = ?) AND (CAMPO = ?) ORDER BY ID"),
+                {tabela, campo});
+            if (r.Vazio()) {
+                const QVariant ultimo =
+                    tr.Consulta(QStringLiteral("SELECT MAX(IDGERAID) FROM GERAID")).Escalar();
+                qint64 g = ultimo.isNull() ? 0 : ultimo.toLongLong();
+                if (g < 0)
+                    g = 0;
+                const qint64 novo = MaiorChave(tr, tabela, campo) + 1;
+                tr.Executa(
+                    QStringLiteral("INSERT INTO GERAID (IDGERAID, TABELA, CAMPO, ID) VALUES (?, ?, ?, ?)"),
+                    {g + 1, tabela, campo, QString::number(novo)});
+                resultado = novo;
+                return;
+            }
+            const QVariant id = r.linhas.first().at(0);
+            const QVariant antigo = r.linhas.first().at(1);
+            qint64 a = ParaInteiro(antigo);
+            if (modo == TModoDoContador::Empresa && a <= 0)
+                a = MaiorChave(tr, tabela, campo);
+            const qint64 novo = a + 1;
+            const int n = tr.Executa(
+                QStringLiteral("UPDATE GERAID SET ID = ? WHERE IDGERAID = ? AND ID IS NOT DISTINCT FROM ?"),
+                {QString::number(novo), id, antigo});
+            if (n != 1)
+                throw TErro(
+                    QStringLiteral("Erro: contador %1.%2 alterado por outra estação").arg(tabela, campo),
+                    kCounterMoved);
+            resultado = novo;
+        },
+        50);
+    return resultado;
+}
+
+qint64 GeraIdentificador(const QString& tabela, const QString& campo) {
+    return ProximoIdentificador(DMPrincipal().Banco, tabela, campo, TModoDoContador::Sistema);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Identifier counters (table GERAID of every database): one row per (TABELA, CAMPO)
+// with the last identifier handed out, kept as text.
+//
+// Taking an identifier is one short transaction of its own, committed at once. The
+// counter row is advanced with a compare-and-set update located by IDGERAID; when
+// another workstation advanced it first (or holds it locked), the step is run again,
+// so two workstations never receive the same identifier.
+
+#include "db/BancoDeDados.h"
+
+enum class TModoDoContador {
+    // System database: a missing counter starts after the largest key of the table.
+    Sistema,
+    // Company database: a missing counter is created at 0; a counter at 0 or below
+    // restarts after the largest key of the table.
+    Empresa,
+};
+
+// Next identifier of `campo` in `tabela`. Table and column names come from the code
+// only (checked to be plain identifiers).
+qint64 ProximoIdentificador(TBancoDeDados& banco, const QString& tabela, const QString& campo,
+                            TModoDoContador modo);
+
+// Through the system connection (GERAID of the system database).
+qint64 GeraIdentificador(const QString& tabela, const QString& campo);

@@ -24,6 +24,12 @@ TInteracao* gPorta = nullptr;
 
 } // namespace
 
+TInteracao::TAcaoDeErro TInteracao::ErroDeGravacao(const QString& /*tabela*/, const QVariantMap& /*linha*/,
+                                                   const QString& erro) {
+    MostraMensagem(erro);
+    return TAcaoDeErro::Corrigir;
+}
+
 void DefineInteracao(TInteracao* porta) {
     gPorta = porta;
 }

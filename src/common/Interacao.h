@@ -18,6 +18,12 @@ public:
     virtual QString Pergunta(const QString& texto, const QString& padrao) = 0;
     // Busy cursor around long work (nested calls are counted by the caller).
     virtual void CursorOcupado(bool /*ocupado*/) {}
+
+    // The database refused a row being written: shows the row with the database's
+    // text and lets the user choose what to do with it. The default shows the text
+    // and keeps the change for correction.
+    enum class TAcaoDeErro { Ignorar, Abortar, Mesclar, Corrigir, Cancelar, Atualizar };
+    virtual TAcaoDeErro ErroDeGravacao(const QString& tabela, const QVariantMap& linha, const QString& erro);
 };
 
 // Installs the port used by the free functions below (not owned). nullptr restores

@@ -1,0 +1,6 @@
+#include "db/Notificador.h"
+
+TNotificador& Notificador() {
+    static TNotificador notificador;
+    return notificador;
+}

@@ -1,6 +1,99 @@
+// The desktop program: starts the process, connects the system database and runs the
+// main window until it closes.
+
+#include "app/ClssPrograma.h"
+#include "app/SessaoAtual.h"
+#include "app/TraducaoDasGrades.h"
+#include "app/screens/MenuPrincipal.h"
+#include "app/screens/TelasDoMenu.h"
+#include "common/Erro.h"
+#include "common/Interacao.h"
+#include "system/ClssConfiguracaoDoUsuario.h"
+#include "system/DMPrincipal.h"
+#include "ui/InteracaoJanelas.h"
+
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QScreen>
+
+#include <memory>
+
+namespace {
+
+// The data modules, each created once and in this order; creating one opens nothing.
+void CriaModulosDeDados() {
+    DMPrincipal();
+}
+
+// The process's date conventions: "/" between day, month and year, short date
+// dd/MM/yyyy, Portuguese day and month names, whatever the machine's locale.
+void DefineConvencoesDeData() {
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+}
+
+// Connects the system database and prepares the session. Errors propagate.
+std::unique_ptr<TMenuPrincipal> CriaJanelaPrincipal() {
+    // The animated busy cursor of the Windows directory has no counterpart here: the
+    // platform's busy cursor is used.
+    DefineConvencoesDeData();
+    Programa();
+    TDMPrincipal& dm = DMPrincipal();
+    dm.LeLinhaDeComando(QCoreApplication::arguments().mid(1), QDir::currentPath());
+    dm.ConectaSistema();
+
+    SessaoAtual().Inicializa();
+    const QScreen* tela = QGuiApplication::primaryScreen();
+    ConfiguracaoDoUsuario().Inicializa(tela ? tela->geometry().height() : 0);
+    return std::make_unique<TMenuPrincipal>();
+}
+
+// Standard texts of grids, editors and dialogs in Portuguese, from the installation's file.
+void AtivaTraducao(TTraducaoDasGrades& traducao) {
+    const QString arquivo = QDir::current().filePath(TTraducaoDasGrades::NomeDoArquivo);
+    if (!QFile::exists(arquivo) || !traducao.Carrega(arquivo)) {
+        MostraMensagem(QStringLiteral("Erro: arquivo Portugues-BR.ini ausente"));
+        return;
+    }
+    QCoreApplication::installTranslator(&traducao);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    return 0;
+    QCoreApplication::setApplicationName(QStringLiteral("Tesora Livro Caixa e Bancos - Calvex"));
+
+    TInteracaoJanelas interacao;
+    DefineInteracao(&interacao);
+
+    std::unique_ptr<TMenuPrincipal> janela;
+    try {
+        CriaModulosDeDados();
+        RegistraTelasDoMenu();
+        janela = CriaJanelaPrincipal();
+    } catch (const TErro& e) {
+        MostraMensagem(e.Mensagem());
+        DefineInteracao(nullptr);
+        return 1;
+    } catch (const std::exception& e) {
+        MostraMensagem(QString::fromLocal8Bit(e.what()));
+        DefineInteracao(nullptr);
+        return 1;
+    }
+
+    TTraducaoDasGrades traducao;
+    AtivaTraducao(traducao);
+
+    janela->Mostra();
+    // Relative folders ("Relatorios", "Dados") resolve in the data directory from now on.
+    const QString diretorio = DMPrincipal().BDPrincipal.Diretorio;
+    if (!diretorio.isEmpty())
+        QDir::setCurrent(diretorio);
+
+    const int resultado = app.exec();
+    janela.reset();
+    DefineInteracao(nullptr);
+    return resultado;
 }

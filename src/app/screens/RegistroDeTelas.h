@@ -1,0 +1,44 @@
+#pragma once
+// Which screen each menu item opens. A screen registers a factory under the item's
+// id (app/ItensDoMenu.h); until then the main window shows the item disabled.
+//
+// A factory receives the item (its title, template mask and default, level) and
+// returns the new screen, which the main window shows as a child window and which
+// frees itself when closed. A factory that does its work itself (a modal dialog, an
+// operation without a screen) returns nullptr. Errors travel as TErro and are shown
+// by the main window.
+//
+// Registration is explicit (RegistraTelasDoMenu in TelasDoMenu.cpp), so the linker
+// keeps every screen the menu names.
+
+#include "app/ItensDoMenu.h"
+
+#include <QHash>
+#include <QObject>
+
+#include <functional>
+
+class QWidget;
+
+using TFabricaDeTela = std::function<QWidget*(const TItemDoMenu& item)>;
+
+class TRegistroDeTelas : public QObject {
+    Q_OBJECT
+
+public:
+    // Registers (or replaces) the factory of a menu item. An id that no menu item has
+    // throws TErro.
+    void Registra(const QString& id, TFabricaDeTela fabrica);
+    void Remove(const QString& id);
+    bool Registrada(const QString& id) const { return mFabricas.contains(id); }
+    // An empty function when the id has no screen.
+    TFabricaDeTela Fabrica(const QString& id) const { return mFabricas.value(id); }
+
+signals:
+    void Mudou(const QString& id);
+
+private:
+    QHash<QString, TFabricaDeTela> mFabricas;
+};
+
+TRegistroDeTelas& RegistroDeTelas();

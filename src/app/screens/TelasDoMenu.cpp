@@ -1,0 +1,13 @@
+#include "app/screens/TelasDoMenu.h"
+
+#include "app/screens/RegistroDeTelas.h"
+
+// Each screen of the menu is registered here under its item's id, for example
+//
+//     registro.Registra(IdDoMenu::Lancamentos,
+//                       [](const TItemDoMenu& item) { return new TMovimentoDiario(item); });
+//
+// Items without a registered screen stay disabled in the menus.
+void RegistraTelasDoMenu() {
+    [[maybe_unused]] TRegistroDeTelas& registro = RegistroDeTelas();
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Layout engine: turns a template, its datasets and variables into laid-out pages,
+// handed one by one to a TDestinoDePaginas (nothing is kept after a page is handed on).
+// Used through TRelatorio; see README.md for the band and aggregate rules.
+
+#include "reports/engine/ConjuntoDeDados.h"
+#include "reports/engine/ModeloDeRelatorio.h"
+#include "reports/engine/PaginaGerada.h"
+
+#include <QDate>
+#include <QHash>
+#include <QTime>
+
+#include <memory>
+
+struct TOpcoesDoRelatorio {
+    int primeiraPagina = 0;        // 0: the template's PrimeiraPagina
+    QDate data;                    // value of Data in scripts (invalid: today)
+    QTime hora;                    // value of Hora (invalid: now)
+    int limiteDoScriptEmMs = 5000; // longest a single script call may run
+    QString pastaDeDados;          // second place to look for pictures
+};
+
+struct TEntradaDoMotor {
+    const TModeloDeRelatorio* modelo = nullptr;
+    QHash<QString, std::shared_ptr<TConjuntoDeDados>> conjuntos;
+    QHash<QString, QString> variaveis;
+    TOpcoesDoRelatorio opcoes;
+};
+
+// Runs one layout pass. `totalDePaginas` is the value of TotalDePaginas (0 when unknown);
+// with `soContagem` the texts that cannot change the layout are not evaluated.
+// Returns the number of pages produced.
+int GeraPaginas(const TEntradaDoMotor& entrada, TDestinoDePaginas& destino, int totalDePaginas,
+                bool soContagem, QList<TProblema>* problemas);
+
+// True when some text or script of the template uses TotalDePaginas (needs two passes).
+bool UsaTotalDePaginas(const TModeloDeRelatorio& modelo);

@@ -1,0 +1,315 @@
+#include "reports/engine/Renderizadores.h"
+
+#include <QDir>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QIODevice>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPrinter>
+#include <QStringConverter>
+
+#include <cmath>
+
+QFont FonteDoEstilo(const TEstiloDeTexto& e) {
+    QFont f(e.fonte);
+    f.setPointSizeF(e.tamanho);
+    f.setBold(e.negrito);
+    f.setItalic(e.italico);
+    f.setUnderline(e.sublinhado);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setKerning(false);
+    return f;
+}
+
+namespace {
+// Fixed-pitch font whose characters fill one cell of the grid.
+QFont FonteMatricial(double celulaX, double celulaY, const TEstiloDeTexto& e) {
+    static const std::pair<double, double> medidas10 = [] {
+        QImage ref(1, 1, QImage::Format_RGB32);
+        ref.setDotsPerMeterX(int(720 / 0.0254));
+        ref.setDotsPerMeterY(int(720 / 0.0254));
+        QFont f(QStringLiteral("DejaVu Sans Mono"));
+        f.setPointSizeF(10);
+        f.setHintingPreference(QFont::PreferNoHinting);
+        QFontMetricsF fm(f, &ref);
+        return std::make_pair(fm.horizontalAdvance(QLatin1Char('M')) * 25.4 / 720, fm.height() * 25.4 / 720);
+    }();
+    QFont f(QStringLiteral("DejaVu Sans Mono"));
+    f.setPointSizeF(std::max(1.0, std::min(10 * celulaX / medidas10.first, 10 * celulaY / medidas10.second)));
+    f.setBold(e.negrito);
+    f.setItalic(e.italico);
+    f.setUnderline(e.sublinhado);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+QRectF Escala(const QRectF& r, double k) {
+    return QRectF(r.x() * k, r.y() * k, r.width() * k, r.height() * k);
+}
+
+QString Mm(double v) {
+    return QString::number(v, 'f', 2);
+}
+
+QPageLayout LayoutDaPagina(const QSizeF& mm) {
+    const bool paisagem = mm.width() > mm.height();
+    const QSizeF retrato = paisagem ? mm.transposed() : mm;
+    return QPageLayout(QPageSize(retrato, QPageSize::Millimeter),
+                       paisagem ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Millimeter);
+}
+} // namespace
+
+void DesenhaPagina(QPainter& p, const TPaginaGerada& pagina, double k) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    const double celulaX = pagina.tamanho.width() / std::max(1, pagina.colunas);
+    const double celulaY = pagina.tamanho.height() / std::max(1, pagina.linhas);
+    for (const TItemGerado& item : pagina.itens) {
+        const QRectF r = Escala(item.retangulo, k);
+        switch (item.tipo) {
+        case TTipoDeItem::Texto: {
+            if (!item.estilo)
+                break;
+            const TEstiloDeTexto& e = *item.estilo;
+            if (e.fundo.isValid())
+                p.fillRect(r, e.fundo);
+            if (!e.matricial && (e.bordas[0] || e.bordas[1] || e.bordas[2] || e.bordas[3])) {
+                QPen caneta(e.corDaBorda.isValid() ? e.corDaBorda : QColor(Qt::black),
+                            std::max(0.0, e.espessuraDaBorda * k));
+                caneta.setCapStyle(Qt::SquareCap);
+                p.setPen(caneta);
+                if (e.bordas[0])
+                    p.drawLine(r.topLeft(), r.bottomLeft());
+                if (e.bordas[1])
+                    p.drawLine(r.topLeft(), r.topRight());
+                if (e.bordas[2])
+                    p.drawLine(r.topRight(), r.bottomRight());
+                if (e.bordas[3])
+                    p.drawLine(r.bottomLeft(), r.bottomRight());
+            }
+            if (item.linhas.isEmpty())
+                break;
+            p.setFont(e.matricial ? FonteMatricial(celulaX, celulaY, e) : FonteDoEstilo(e));
+            p.setPen(e.cor);
+            const double lh = e.alturaDaLinha * k;
+            const double total = lh * item.linhas.size();
+            double topo = r.top();
+            if (e.alinhamentoVertical == 1)
+                topo += (r.height() - total) / 2;
+            else if (e.alinhamentoVertical == 2)
+                topo += r.height() - total;
+            const int h =
+                e.alinhamento == 1 ? Qt::AlignHCenter : (e.alinhamento == 2 ? Qt::AlignRight : Qt::AlignLeft);
+            const double recuo = e.recuo * k;
+            for (int i = 0; i < item.linhas.size(); ++i) {
+                const QRectF lr(r.left() + recuo, topo + i * lh, std::max(0.0, r.width() - 2 * recuo), lh);
+                p.drawText(lr, h | Qt::AlignVCenter | Qt::TextDontClip | Qt::TextSingleLine,
+                           item.linhas.at(i));
+            }
+            break;
+        }
+        case TTipoDeItem::Linha:
+            if (!item.cor.isValid())
+                break;
+            p.setPen(QPen(item.cor, std::max(0.0, item.espessura * k)));
+            p.drawLine(r.topLeft(), r.bottomRight());
+            break;
+        case TTipoDeItem::Retangulo:
+            p.setPen(item.cor.isValid() ? QPen(item.cor, std::max(0.0, item.espessura * k))
+                                        : QPen(Qt::NoPen));
+            p.setBrush(item.fundo.isValid() ? QBrush(item.fundo) : QBrush(Qt::NoBrush));
+            p.drawRect(r);
+            p.setBrush(Qt::NoBrush);
+            break;
+        case TTipoDeItem::Figura: {
+            if (!item.imagem || item.imagem->isNull())
+                break;
+            const QImage& img = *item.imagem;
+            QRectF alvo = r;
+            if (item.ajuste == 0) {
+                QSizeF s = img.size();
+                s.scale(r.size(), Qt::KeepAspectRatio);
+                alvo = QRectF(r.center().x() - s.width() / 2, r.center().y() - s.height() / 2, s.width(),
+                              s.height());
+            } else if (item.ajuste == 2) {
+                // Original size: at the image's own resolution (96 dpi when it has none).
+                const double dpmX = img.dotsPerMeterX() > 0 ? img.dotsPerMeterX() : 96 / 0.0254;
+                const double dpmY = img.dotsPerMeterY() > 0 ? img.dotsPerMeterY() : 96 / 0.0254;
+                alvo = QRectF(r.topLeft(),
+                              QSizeF(img.width() / dpmX * 1000 * k, img.height() / dpmY * 1000 * k));
+                p.save();
+                p.setClipRect(r);
+                p.drawImage(alvo, img);
+                p.restore();
+                break;
+            }
+            p.drawImage(alvo, img);
+            break;
+        }
+        }
+    }
+    p.restore();
+}
+
+QString DespejoDaPagina(const TPaginaGerada& pagina) {
+    QString s = QStringLiteral("Pagina %1 (%2 x %3 mm)\n")
+                    .arg(pagina.numero)
+                    .arg(Mm(pagina.tamanho.width()), Mm(pagina.tamanho.height()));
+    for (const TItemGerado& item : pagina.itens) {
+        static const char* const tipos[] = {"texto", "linha", "retangulo", "figura"};
+        const QRectF& r = item.retangulo;
+        s += QStringLiteral("  %1 %2 %3 %4 %5 %6")
+                 .arg(QLatin1String(tipos[int(item.tipo)]), item.objeto, Mm(r.x()), Mm(r.y()), Mm(r.width()),
+                      Mm(r.height()));
+        if (item.tipo == TTipoDeItem::Texto) {
+            QString t = item.linhas.join(QLatin1Char('\n'));
+            t.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+                .replace(QLatin1Char('"'), QLatin1String("\\\""))
+                .replace(QLatin1Char('\n'), QLatin1String("\\n"));
+            s += QStringLiteral(" \"%1\"").arg(t);
+        } else if (item.tipo == TTipoDeItem::Figura) {
+            s += QLatin1Char(' ') + item.arquivo;
+        }
+        s += QLatin1Char('\n');
+    }
+    return s;
+}
+
+QString PaginaComoTexto(const TPaginaGerada& pagina) {
+    const int colunas = pagina.matricial ? std::max(1, pagina.colunas)
+                                         : std::max(1, int(std::lround(pagina.tamanho.width() / 2.54)));
+    const int linhas = pagina.matricial ? std::max(1, pagina.linhas)
+                                        : std::max(1, int(std::lround(pagina.tamanho.height() * 6 / 25.4)));
+    const double cx = pagina.tamanho.width() / colunas;
+    const double cy = pagina.tamanho.height() / linhas;
+    QList<QString> grade(linhas, QString(colunas, QLatin1Char(' ')));
+    const auto escreve = [&](int linha, int coluna, const QString& t) {
+        if (linha < 0 || linha >= linhas)
+            return;
+        for (int i = 0; i < t.size(); ++i)
+            if (coluna + i >= 0 && coluna + i < colunas)
+                grade[linha][coluna + i] = t.at(i);
+    };
+    for (const TItemGerado& item : pagina.itens) {
+        const QRectF& r = item.retangulo;
+        if (item.tipo == TTipoDeItem::Linha && item.cor.isValid()) {
+            if (r.height() < cy / 2) {
+                const int l = int(std::floor(r.top() / cy + 0.5 - 1e-9));
+                const int c0 = int(std::lround(r.left() / cx)), c1 = int(std::lround(r.right() / cx));
+                escreve(std::clamp(l, 0, linhas - 1), c0, QString(std::max(0, c1 - c0), QLatin1Char('-')));
+            } else if (r.width() < cx / 2) {
+                const int c = int(std::lround(r.left() / cx));
+                const int l0 = int(std::lround(r.top() / cy)), l1 = int(std::lround(r.bottom() / cy));
+                for (int l = l0; l < l1; ++l)
+                    escreve(l, c, QStringLiteral("|"));
+            }
+            continue;
+        }
+        if (item.tipo != TTipoDeItem::Texto || !item.estilo)
+            continue;
+        const TEstiloDeTexto& e = *item.estilo;
+        const int c0 = int(std::lround((r.left() + e.recuo) / cx));
+        const int c1 = int(std::lround((r.right() - e.recuo) / cx));
+        const int largura = std::max(1, c1 - c0);
+        const double lh = pagina.matricial ? cy : std::max(cy, e.alturaDaLinha);
+        const double total = lh * item.linhas.size();
+        double topo = r.top();
+        if (e.alinhamentoVertical == 1)
+            topo += (r.height() - total) / 2;
+        else if (e.alinhamentoVertical == 2)
+            topo += r.height() - total;
+        for (int i = 0; i < item.linhas.size(); ++i) {
+            QString t = item.linhas.at(i).left(largura);
+            int c = c0;
+            if (e.alinhamento == 1)
+                c = c0 + (largura - int(t.size())) / 2;
+            else if (e.alinhamento == 2)
+                c = c1 - int(t.size());
+            escreve(int(std::lround((topo + i * lh) / cy)), c, t);
+        }
+    }
+    while (!grade.isEmpty() && grade.last().trimmed().isEmpty())
+        grade.removeLast();
+    QString s;
+    for (QString& l : grade) {
+        while (l.endsWith(QLatin1Char(' ')))
+            l.chop(1);
+        s += l + QLatin1Char('\n');
+    }
+    return s;
+}
+
+void TDestinoTexto::Pagina(const TPaginaGerada& pagina) {
+    QString t = PaginaComoTexto(pagina);
+    if (!mPrimeira)
+        t.prepend(QLatin1Char('\f'));
+    mPrimeira = false;
+    QByteArray bytes;
+    if (mLatin1) {
+        for (QChar c : t)
+            bytes += c.unicode() < 256 ? char(c.unicode()) : '?';
+    } else {
+        bytes = t.toUtf8();
+    }
+    if (mSaida->write(bytes) != bytes.size())
+        mOk = false;
+}
+
+void TDestinoDispositivo::Pagina(const TPaginaGerada& pagina) {
+    if (mTerminou)
+        return;
+    if (!mComecou) {
+        if (auto* impressora = dynamic_cast<QPrinter*>(mDispositivo))
+            impressora->setFullPage(true);
+        mDispositivo->setPageLayout(LayoutDaPagina(pagina.tamanho));
+        mComecou = true;
+        if (!mPintor.begin(mDispositivo)) {
+            mOk = false;
+            return;
+        }
+    } else if (mPintor.isActive()) {
+        if (!mDispositivo->newPage())
+            mOk = false;
+    }
+    if (!mPintor.isActive())
+        return;
+    DesenhaPagina(mPintor, pagina, mDispositivo->logicalDpiX() / 25.4);
+}
+
+bool TDestinoDispositivo::Termina() {
+    if (mTerminou)
+        return mOk;
+    mTerminou = true;
+    if (!mComecou) {
+        mComecou = true;
+        mOk = mPintor.begin(mDispositivo);
+    }
+    if (mPintor.isActive())
+        mOk = mPintor.end() && mOk;
+    return mOk;
+}
+
+void TDestinoImagens::Pagina(const TPaginaGerada& pagina) {
+    ++mSequencia;
+    const double k = mDpi / 25.4;
+    QImage img(std::max(1, int(std::lround(pagina.tamanho.width() * k))),
+               std::max(1, int(std::lround(pagina.tamanho.height() * k))), QImage::Format_RGB32);
+    img.setDotsPerMeterX(int(std::lround(mDpi / 0.0254)));
+    img.setDotsPerMeterY(int(std::lround(mDpi / 0.0254)));
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        DesenhaPagina(p, pagina, k);
+    }
+    const QString arquivo = QDir(mPasta).filePath(
+        QStringLiteral("pagina-%1.%2").arg(mSequencia, 3, 10, QLatin1Char('0')).arg(mFormato));
+    if (!img.save(arquivo, nullptr, mFormato == QLatin1String("jpg") ? 90 : -1))
+        mOk = false;
+    else
+        mArquivos << arquivo;
+}

@@ -1,0 +1,87 @@
+#pragma once
+// Drawing and writing laid-out pages: on any QPainter (PDF, images, printers, preview),
+// as a character grid (dot-matrix and plain text) and as a text dump for tests.
+
+#include "reports/engine/PaginaGerada.h"
+
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <memory>
+
+class QPagedPaintDevice;
+class QIODevice;
+
+// Draws one page; `pontosPorMm` converts millimetres to the painter's device units.
+void DesenhaPagina(QPainter& pintor, const TPaginaGerada& pagina, double pontosPorMm);
+
+// One line per item: kind, object, position and size in mm, text.
+QString DespejoDaPagina(const TPaginaGerada& pagina);
+
+// The page on a character grid: a dot-matrix page uses its own columns and rows; any
+// other page uses 10 characters per inch and 6 lines per inch. Lines and rectangles
+// other than horizontal and vertical lines are left out. Trailing blanks are cut.
+QString PaginaComoTexto(const TPaginaGerada& pagina);
+
+// Counts pages and keeps nothing.
+class TContadorDePaginas : public TDestinoDePaginas {
+public:
+    void Pagina(const TPaginaGerada&) override { ++paginas; }
+    int paginas = 0;
+};
+
+// Collects the text dump of every page.
+class TDestinoDespejo : public TDestinoDePaginas {
+public:
+    void Pagina(const TPaginaGerada& pagina) override { texto += DespejoDaPagina(pagina); }
+    QString texto;
+};
+
+// Writes the pages as text, separated by form feeds, to a device (file, printer pipe).
+class TDestinoTexto : public TDestinoDePaginas {
+public:
+    explicit TDestinoTexto(QIODevice* saida, bool latin1 = false) : mSaida(saida), mLatin1(latin1) {}
+    void Pagina(const TPaginaGerada& pagina) override;
+    bool Ok() const { return mOk; }
+
+private:
+    QIODevice* mSaida;
+    bool mLatin1;
+    bool mPrimeira = true;
+    bool mOk = true;
+};
+
+// Paints the pages one by one on a paged device: QPdfWriter, QPrinter (also the one of
+// the print preview). The device's page size follows the template's.
+class TDestinoDispositivo : public TDestinoDePaginas {
+public:
+    explicit TDestinoDispositivo(QPagedPaintDevice* dispositivo) : mDispositivo(dispositivo) {}
+    ~TDestinoDispositivo() override { Termina(); }
+    void Pagina(const TPaginaGerada& pagina) override;
+    // Ends the painting (an empty run still gives one blank page). False when the device failed.
+    bool Termina();
+
+private:
+    QPagedPaintDevice* mDispositivo;
+    QPainter mPintor;
+    bool mComecou = false;
+    bool mTerminou = false;
+    bool mOk = true;
+};
+
+// Writes each page as an image file "pagina-001.png" (or .jpg) in a folder.
+class TDestinoImagens : public TDestinoDePaginas {
+public:
+    TDestinoImagens(const QString& pasta, const QString& formato, int dpi)
+        : mPasta(pasta), mFormato(formato), mDpi(dpi) {}
+    void Pagina(const TPaginaGerada& pagina) override;
+    bool Ok() const { return mOk; }
+    const QStringList& Arquivos() const { return mArquivos; }
+
+private:
+    QString mPasta, mFormato;
+    int mDpi;
+    int mSequencia = 0;
+    bool mOk = true;
+    QStringList mArquivos;
+};

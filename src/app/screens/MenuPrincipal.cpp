@@ -316,6 +316,9 @@ QWidget* TMenuPrincipal::AbreTela(const TFabricaDeTela& fabrica, const TItemDoMe
     tela->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow* janela = mAreaDeTelas->addSubWindow(tela);
     janela->setAttribute(Qt::WA_DeleteOnClose);
+    // A screen that closes (and frees) itself takes its frame with it. Queued, so a frame
+    // already being destroyed (which destroys the screen) is never called back.
+    connect(tela, &QObject::destroyed, janela, &QMdiSubWindow::close, Qt::QueuedConnection);
     janela->show();
     return tela;
 }

@@ -1,0 +1,529 @@
+#include "company/EsquemaDaEmpresa.h"
+
+#include "common/Erro.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRandomGenerator>
+#include <QSet>
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace EsquemaDaEmpresa {
+
+QString ChaveAtual() {
+    return VersaoAtual + DataDaVersaoAtual.toString(QStringLiteral("yyyyMMdd"));
+}
+
+namespace {
+
+const QString kCarimbo = QStringLiteral("DATAEHORA");
+
+TTabela Tabela(const QString& nome, const QString& chave, const QString& nomeDaChave,
+               const QList<TColuna>& colunas) {
+    return TTabela{nome, colunas, chave, nomeDaChave};
+}
+
+} // namespace
+
+const QList<TTabela>& Tabelas() {
+    static const QList<TTabela> tabelas = {
+        Tabela(QStringLiteral("VERSAODOBANCODADOS"), {}, {},
+               {{QStringLiteral("VERSAOBD"), QStringLiteral("VARCHAR(10)")},
+                {QStringLiteral("DATA"), kCarimbo}}),
+        Tabela(QStringLiteral("GERAID"), QStringLiteral("IDGERAID"), {},
+               {{QStringLiteral("IDGERAID"), QStringLiteral("INTEGER NOT NULL")},
+                {QStringLiteral("TABELA"), QStringLiteral("VARCHAR(25)")},
+                {QStringLiteral("CAMPO"), QStringLiteral("VARCHAR(10)")},
+                {QStringLiteral("ID"), QStringLiteral("VARCHAR(14)")}}),
+        // The stamping columns stand where the upgrades of older files put them:
+        // ALTERACAO after EBANCARIA.
+        Tabela(QStringLiteral("CADEMP"), QStringLiteral("IDEMPRESA"), {},
+               {{QStringLiteral("IDEMPRESA"), QStringLiteral("INTEGER NOT NULL")},
+                {QStringLiteral("CODIGO"), QStringLiteral("VARCHAR(3) NOT NULL")},
+                {QStringLiteral("NOME"), QStringLiteral("VARCHAR(120)")},
+                {QStringLiteral("DIGITADOR"), QStringLiteral("VARCHAR(10)")},
+                {QStringLiteral("DIGITACAO"), kCarimbo},
+                {QStringLiteral("EBANCARIA"), QStringLiteral("VARCHAR(1)")},
+                {QStringLiteral("ALTERACAO"), kCarimbo},
+                {QStringLiteral("USADEPARTAMENTOS"), QStringLiteral("CHAR(1)")},
+                {QStringLiteral("TELEFONE"), QStringLiteral("VARCHAR(25)")},
+                {QStringLiteral("EMAIL"), QStringLiteral("VARCHAR(64)")},
+                {QStringLiteral("FAX"), QStringLiteral("VARCHAR(14)")},
+                {QStringLiteral("CONTATO"), QStringLiteral("VARCHAR(20)")},
+                {QStringLiteral("ENDERECO"), QStringLiteral("VARCHAR(50)")},
+                {QStringLiteral("NUMERO"), QStringLiteral("VARCHAR(6)")},
+                {QStringLiteral("BAIRRO"), QStringLiteral("VARCHAR(25)")},
+                {QStringLiteral("CODCIDADE"), QStringLiteral("VARCHAR(7)")},
+                {QStringLiteral("CIDADE"), QStringLiteral("VARCHAR(30)")},
+                {QStringLiteral("ESTADO"), QStringLiteral("CHAR(2)")},
+                {QStringLiteral("CEP"), QStringLiteral("VARCHAR(9)")},
+                {QStringLiteral("PORTEDAEMPRESA"), QStringLiteral("CHAR(1)")},
+                {QStringLiteral("CPF_CNPJ"), QStringLiteral("VARCHAR(18)")},
+                {QStringLiteral("IDENT_INSC"), QStringLiteral("VARCHAR(16)")},
+                {QStringLiteral("INSCMUNICIPAL"), QStringLiteral("VARCHAR(18)")},
+                {QStringLiteral("REGNAJUNTA"), QStringLiteral("VARCHAR(38)")},
+                {QStringLiteral("DATAREGISTRO"), QStringLiteral("DATE")},
+                {QStringLiteral("ORGAOONDEREGISTROU"), QStringLiteral("VARCHAR(70)")},
+                {QStringLiteral("TITULAR"), QStringLiteral("VARCHAR(50)")},
+                {QStringLiteral("CPFTITULAR"), QStringLiteral("VARCHAR(16)")},
+                {QStringLiteral("TITULARQUALIFICACAO"), QStringLiteral("VARCHAR(3)")},
+                {QStringLiteral("TITULARFUNCAO"), QStringLiteral("VARCHAR(70)")},
+                {QStringLiteral("CONTADOR"), QStringLiteral("VARCHAR(35)")},
+                {QStringLiteral("CRC"), QStringLiteral("VARCHAR(18)")},
+                {QStringLiteral("CONTADORUFCRC"), QStringLiteral("VARCHAR(2)")},
+                {QStringLiteral("CONTADORDATACRC"), QStringLiteral("DATE")},
+                {QStringLiteral("CPFCONTADOR"), QStringLiteral("VARCHAR(16)")},
+                {QStringLiteral("CONTADORQUALIFICACAO"), QStringLiteral("VARCHAR(3)")},
+                {QStringLiteral("CONTADOREMAIL"), QStringLiteral("VARCHAR(64)")},
+                {QStringLiteral("INTEGRAJQX"), QStringLiteral("CHAR(1)")},
+                {QStringLiteral("INTEGRAJWX"), QStringLiteral("CHAR(1)")},
+                {QStringLiteral("BLOQUEIAALTERACOES"), QStringLiteral("DATE")}}),
+        Tabela(QStringLiteral("FILIAIS"), QStringLiteral("IDFILIAL"), QStringLiteral("PK_FILIAIS"),
+               {{QStringLiteral("IDFILIAL"), QStringLiteral("IDENTIFICADOR NOT NULL")},
+                {QStringLiteral("CODIGO"), QStringLiteral("VARCHAR(5) NOT NULL")},
+                {QStringLiteral("NOME"), QStringLiteral("VARCHAR(120)")},
+                {QStringLiteral("TITULAR"), QStringLiteral("VARCHAR(50)")},
+                {QStringLiteral("TELEFONE"), QStringLiteral("VARCHAR(25)")},
+                {QStringLiteral("EMAIL"), QStringLiteral("VARCHAR(64)")},
+                {QStringLiteral("FAX"), QStringLiteral("VARCHAR(14)")},
+                {QStringLiteral("CONTATO"), QStringLiteral("VARCHAR(20)")},
+                {QStringLiteral("ENDERECO"), QStringLiteral("VARCHAR(50)")},
+                {QStringLiteral("BAIRRO"), QStringLiteral("VARCHAR(25)")},
+                {QStringLiteral("CODCIDADE"), QStringLiteral("VARCHAR(5)")},
+                {QStringLiteral("CIDADE"), QStringLiteral("VARCHAR(30)")},
+                {QStringLiteral("ESTADO"), QStringLiteral("CHAR(2)")},
+                {QStringLiteral("CEP"), QStringLiteral("VARCHAR(9)")},
+                {QStringLiteral("PORTEDAEMPRESA"), QStringLiteral("CHAR(1)")},
+                {QStringLiteral("CPF_CNPJ"), QStringLiteral("VARCHAR(18)")},
+                {QStringLiteral("IDENT_INSC"), QStringLiteral("VARCHAR(16)")},
+                {QStringLiteral("INSCMUNICIPAL"), QStringLiteral("VARCHAR(18)")},
+                {QStringLiteral("REGNAJUNTA"), QStringLiteral("VARCHAR(38)")},
+                {QStringLiteral("DATAREGISTRO"), QStringLiteral("DATE")},
+                {QStringLiteral("CONTADOR"), QStringLiteral("VARCHAR(35)")},
+                {QStringLiteral("CRC"), QStringLiteral("VARCHAR(18)")},
+                {QStringLiteral("DIGITADOR"),
+                 QStringLiteral("VARCHAR(10) CHARACTER SET WIN1252 COLLATE WIN1252")},
+                {QStringLiteral("DIGITACAO"), kCarimbo},
+                {QStringLiteral("ALTERACAO"), kCarimbo}}),
+        Tabela(QStringLiteral("CONTAS"), QStringLiteral("IDCONTA"), {},
+               {{QStringLiteral("IDCONTA"), QStringLiteral("INTEGER NOT NULL")},
+                {QStringLiteral("CONTA"), QStringLiteral("VARCHAR(13)")},
+                {QStringLiteral("CONTADIGITO"), QStringLiteral("CHAR(1)")},
+                {QStringLiteral("ABERTURA"), QStringLiteral("DATE")},
+                {QStringLiteral("CONTAATIVA"), QStringLiteral("VARCHAR(1)")},
+                {QStringLiteral("DESCRICAO"), QStringLiteral("VARCHAR(50)")},
+                {QStringLiteral("BANCO"), QStringLiteral("VARCHAR(3)")},
+                {QStringLiteral("BANCODIGITO"), QStringLiteral("CHAR(1)")},
+                {QStringLiteral("BANCONOME"), QStringLiteral("VARCHAR(25)")},
+                {QStringLiteral("AGENCIA"), QStringLiteral("VARCHAR(15)")},
+                {QStringLiteral("AGENCIADIGITO"), QStringLiteral("CHAR(1)")},
+                {QStringLiteral("ENDERECO"), QStringLiteral("VARCHAR(50)")},
+                {QStringLiteral("BAIRRO"), QStringLiteral("VARCHAR(25)")},
+                {QStringLiteral("CIDADE"), QStringLiteral("VARCHAR(30)")},
+                {QStringLiteral("ESTADO"), QStringLiteral("VARCHAR(2)")},
+                {QStringLiteral("CEP"), QStringLiteral("VARCHAR(9)")},
+                {QStringLiteral("TELEFONE"), QStringLiteral("VARCHAR(20)")},
+                {QStringLiteral("EMAIL"), QStringLiteral("VARCHAR(64)")},
+                {QStringLiteral("CONTATO"), QStringLiteral("VARCHAR(20)")},
+                {QStringLiteral("GERENTE"), QStringLiteral("VARCHAR(30)")},
+                {QStringLiteral("OBSERVACAO"), QStringLiteral("VARCHAR(35)")},
+                {QStringLiteral("CPF_CNPJ"), QStringLiteral("VARCHAR(18)")},
+                {QStringLiteral("IDENT_INSC"), QStringLiteral("VARCHAR(16)")},
+                {QStringLiteral("SALDO"), QStringLiteral("DOUBLE PRECISION")},
+                {QStringLiteral("LIMITE"), QStringLiteral("DOUBLE PRECISION")},
+                {QStringLiteral("CODCONTABIL"), QStringLiteral("VARCHAR(25)")},
+                {QStringLiteral("CODCEDENTE"), QStringLiteral("VARCHAR(16)")},
+                {QStringLiteral("CARTEIRACOBRANCA"), QStringLiteral("VARCHAR(10)")},
+                {QStringLiteral("CONVENIOCOBRANCA"), QStringLiteral("VARCHAR(10)")},
+                {QStringLiteral("PREFIXONOSSONUMERO"), QStringLiteral("VARCHAR(5)")},
+                {QStringLiteral("PROXIMONOSSONUMERO"), QStringLiteral("VARCHAR(16)")},
+                {QStringLiteral("MASCARANOSSONUMERO"), QStringLiteral("VARCHAR(30)")},
+                {QStringLiteral("DIGITADOR"), QStringLiteral("VARCHAR(10)")},
+                {QStringLiteral("DIGITACAO"), kCarimbo},
+                {QStringLiteral("ALTERACAO"), kCarimbo},
+                {QStringLiteral("USACONTANOSRELSGERENCIAIS"), QStringLiteral("CHAR(1)")}}),
+        Tabela(QStringLiteral("TIPOS"), QStringLiteral("IDTIPO"), {},
+               {{QStringLiteral("IDTIPO"), QStringLiteral("INTEGER NOT NULL")},
+                {QStringLiteral("CODIGO"), QStringLiteral("VARCHAR(5)")},
+                {QStringLiteral("DESCRICAO"), QStringLiteral("VARCHAR(65)")},
+                {QStringLiteral("RECDESPESA"), QStringLiteral("VARCHAR(1)")},
+                {QStringLiteral("CODCONTABIL"), QStringLiteral("VARCHAR(15)")},
+                {QStringLiteral("DIGITADOR"), QStringLiteral("VARCHAR(10)")},
+                {QStringLiteral("DIGITACAO"), kCarimbo},
+                {QStringLiteral("ALTERACAO"), kCarimbo}}),
+        Tabela(QStringLiteral("DEPARTAMENTOS"), QStringLiteral("IDDEPARTAMENTO"),
+               QStringLiteral("PK_DEPARTAMENTOS"),
+               {{QStringLiteral("IDDEPARTAMENTO"), QStringLiteral("IDENTIFICADOR NOT NULL")},
+                {QStringLiteral("CODIGO"), QStringLiteral("VARCHAR(5) NOT NULL")},
+                {QStringLiteral("NOME"), QStringLiteral("VARCHAR(50)")},
+                {QStringLiteral("DEPTONOMCG"), QStringLiteral("VARCHAR(5)")},
+                {QStringLiteral("TELEFONE"), QStringLiteral("VARCHAR(25)")},
+                {QStringLiteral("EMAIL"), QStringLiteral("VARCHAR(64)")},
+                {QStringLiteral("FAX"), QStringLiteral("VARCHAR(14)")},
+                {QStringLiteral("CONTATO"), QStringLiteral("VARCHAR(20)")},
+                {QStringLiteral("ENDERECO"), QStringLiteral("VARCHAR(50)")},
+                {QStringLiteral("DIGITADOR"), QStringLiteral("VARCHAR(10)")},
+                {QStringLiteral("DIGITACAO"), kCarimbo},
+                {QStringLiteral("ALTERACAO"), kCarimbo},
+                {QStringLiteral("TIPOIDENTIFICACAO"), QStringLiteral("CHAR(1)")},
+                {QStringLiteral("CEI_CNPJ"), QStringLiteral("VARCHAR(16)")},
+                {QStringLiteral("NUMERO"), QStringLiteral("VARCHAR(10)")},
+                {QStringLiteral("CEP"), QStringLiteral("VARCHAR(9)")},
+                {QStringLiteral("BAIRRO"), QStringLiteral("VARCHAR(30)")},
+                {QStringLiteral("CIDADE"), QStringLiteral("VARCHAR(30)")},
+                {QStringLiteral("ESTADO"), QStringLiteral("VARCHAR(2)")}}),
+        Tabela(QStringLiteral("PARTICIPANTES"), QStringLiteral("IDPARTICIPANTE"),
+               QStringLiteral("PK_PARTICIPANTES"),
+               {{QStringLiteral("IDPARTICIPANTE"), QStringLiteral("IDENTIFICADOR NOT NULL")},
+                {QStringLiteral("TIPOPARTICIPANTE"), QStringLiteral("CHAR(1)")},
+                {QStringLiteral("COD_PART"), QStringLiteral("VARCHAR(60) NOT NULL")},
+                {QStringLiteral("NOME"), QStringLiteral("VARCHAR(20)")},
+                {QStringLiteral("RAZ_SOCIAL"), QStringLiteral("VARCHAR(100)")},
+                {QStringLiteral("CRT"), QStringLiteral("CHAR(10)")},
+                {QStringLiteral("CPF_CNPJ"), QStringLiteral("VARCHAR(18)")},
+                {QStringLiteral("IDENT_INSC"), QStringLiteral("VARCHAR(16)")},
+                {QStringLiteral("INSC_MUNICIPAL"), QStringLiteral("INTEGER")},
+                {QStringLiteral("SUFRAMA"), QStringLiteral("VARCHAR(9)")},
+                {QStringLiteral("CEP"), QStringLiteral("VARCHAR(9)")},
+                {QStringLiteral("ENDERECO"), QStringLiteral("VARCHAR(50)")},
+                {QStringLiteral("NUMERO"), QStringLiteral("VARCHAR(6)")},
+                {QStringLiteral("BAIRRO"), QStringLiteral("VARCHAR(25)")},
+                {QStringLiteral("CODMUNICIPIO"), QStringLiteral("VARCHAR(7)")},
+                {QStringLiteral("CIDADE"), QStringLiteral("VARCHAR(30)")},
+                {QStringLiteral("ESTADO"), QStringLiteral("CHAR(2)")},
+                {QStringLiteral("COD_PAIS"), QStringLiteral("VARCHAR(5)")},
+                {QStringLiteral("TELEFONE"), QStringLiteral("VARCHAR(25)")},
+                {QStringLiteral("EMAIL"), QStringLiteral("VARCHAR(64)")},
+                {QStringLiteral("CONTATO"), QStringLiteral("VARCHAR(20)")},
+                {QStringLiteral("ATIVIDADE"), QStringLiteral("VARCHAR(20)")},
+                {QStringLiteral("CODCONTABIL"), QStringLiteral("VARCHAR(25)")},
+                {QStringLiteral("OBSERVACAO"), QStringLiteral("VARCHAR(30)")},
+                {QStringLiteral("MARCADO"), QStringLiteral("CHAR(1)")},
+                {QStringLiteral("DIGITADOR"), QStringLiteral("VARCHAR(10)")},
+                {QStringLiteral("DIGITACAO"), kCarimbo},
+                {QStringLiteral("ALTERACAO"), kCarimbo}}),
+        Tabela(QStringLiteral("MOVT1"), QStringLiteral("IDMOVTO"), {},
+               {{QStringLiteral("IDMOVTO"), QStringLiteral("INTEGER NOT NULL")},
+                {QStringLiteral("CONTA"), QStringLiteral("VARCHAR(13)")},
+                {QStringLiteral("DATA"), QStringLiteral("DATE")},
+                {QStringLiteral("HISTORICO"), QStringLiteral("VARCHAR(250)")},
+                {QStringLiteral("NOMINAL"), QStringLiteral("VARCHAR(80)")},
+                {QStringLiteral("VALOR"), QStringLiteral("DOUBLE PRECISION")},
+                {QStringLiteral("TIPOLANC"), QStringLiteral("VARCHAR(5)")},
+                {QStringLiteral("DEPARTAMEN"), QStringLiteral("VARCHAR(5)")},
+                {QStringLiteral("LIBERACAO"), QStringLiteral("DATE")},
+                {QStringLiteral("CONCILIADO"), QStringLiteral("VARCHAR(1)")},
+                {QStringLiteral("CONCILIACA"), QStringLiteral("DATE")},
+                {QStringLiteral("OBSERVACAO"), QStringLiteral("BLOB SUB_TYPE TEXT")},
+                {QStringLiteral("DIGITACAO"), kCarimbo},
+                {QStringLiteral("DIGITADOR"), QStringLiteral("VARCHAR(10)")},
+                {QStringLiteral("ALTERACAO"), kCarimbo}}),
+        Tabela(QStringLiteral("MOVT2"), QStringLiteral("IDSUBMOVTO"), {},
+               {{QStringLiteral("IDSUBMOVTO"), QStringLiteral("INTEGER NOT NULL")},
+                {QStringLiteral("IDMOVTO"), QStringLiteral("INTEGER")},
+                {QStringLiteral("VALOR"), QStringLiteral("DOUBLE PRECISION")},
+                {QStringLiteral("TIPOLANC"), QStringLiteral("VARCHAR(5)")},
+                {QStringLiteral("CODCONTABIL"), QStringLiteral("VARCHAR(7)")},
+                {QStringLiteral("DEPARTAMEN"), QStringLiteral("VARCHAR(5)")},
+                {QStringLiteral("DIGITADOR"), QStringLiteral("VARCHAR(10)")},
+                {QStringLiteral("DIGITACAO"), kCarimbo},
+                {QStringLiteral("ALTERACAO"), kCarimbo}}),
+        Tabela(QStringLiteral("DETAL"), QStringLiteral("IDDETALHE"), {},
+               {{QStringLiteral("IDDETALHE"), QStringLiteral("INTEGER NOT NULL")},
+                {QStringLiteral("CONTA"), QStringLiteral("VARCHAR(13)")},
+                {QStringLiteral("DATA"), QStringLiteral("DATE")},
+                {QStringLiteral("DESCRICAO"), QStringLiteral("VARCHAR(30)")},
+                {QStringLiteral("VALOR"), QStringLiteral("DOUBLE PRECISION")},
+                {QStringLiteral("TOTALIZA"), QStringLiteral("VARCHAR(1)")},
+                {QStringLiteral("DIGITADOR"), QStringLiteral("VARCHAR(10)")},
+                {QStringLiteral("DIGITACAO"), kCarimbo},
+                {QStringLiteral("ALTERACAO"), kCarimbo}}),
+    };
+    return tabelas;
+}
+
+QString ComandoDeCriacao(const TTabela& tabela) {
+    QStringList partes;
+    for (const TColuna& c : tabela.colunas)
+        partes << c.nome + QLatin1Char(' ') + c.tipo;
+    if (!tabela.chave.isEmpty()) {
+        QString chave;
+        if (!tabela.nomeDaChave.isEmpty())
+            chave = QStringLiteral("CONSTRAINT ") + tabela.nomeDaChave + QLatin1Char(' ');
+        partes << chave + QStringLiteral("PRIMARY KEY (") + tabela.chave + QLatin1Char(')');
+    }
+    return QStringLiteral("CREATE TABLE ") + tabela.nome + QStringLiteral(" (") +
+           partes.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+QStringList ComandosDosDominios() {
+    return {
+        QStringLiteral("CREATE DOMAIN FKIDENTIFICADOR AS INTEGER;"),
+        QStringLiteral("CREATE DOMAIN IDENTIFICADOR AS INTEGER DEFAULT 1 NOT NULL;"),
+        QStringLiteral("CREATE DOMAIN VALOR AS NUMERIC(18,2) DEFAULT 0;"),
+        QStringLiteral("CREATE DOMAIN DATAEHORA AS TIMESTAMP;"),
+    };
+}
+
+const QStringList& NomesDasFuncoes() {
+    static const QStringList nomes = {QStringLiteral("SUBSTR"), QStringLiteral("LTRIM"),
+                                      QStringLiteral("RTRIM"), QStringLiteral("STRLEN"),
+                                      QStringLiteral("SUBSTRLEN")};
+    return nomes;
+}
+
+QString ComandoDaFuncao(const QString& nome) {
+    // Same results as the external library's functions: a null text gives null
+    // (STRLEN gives 0), positions out of range give an empty text, an end past the
+    // text stops at its end. Texts are WIN1252, one byte per character.
+    if (nome == QLatin1String("SUBSTR"))
+        return QStringLiteral(
+            "CREATE OR ALTER FUNCTION SUBSTR (TEXTO VARCHAR(255) CHARACTER SET WIN1252, INICIO SMALLINT, "
+            "FIM SMALLINT) RETURNS VARCHAR(255) CHARACTER SET WIN1252 AS "
+            "DECLARE VARIABLE TAMANHO INTEGER; DECLARE VARIABLE A INTEGER; DECLARE VARIABLE B INTEGER; "
+            "BEGIN "
+            "IF (TEXTO IS NULL) THEN RETURN NULL; "
+            "TAMANHO = CHAR_LENGTH(TEXTO); A = COALESCE(INICIO, 0); B = COALESCE(FIM, 0); "
+            "IF (TAMANHO = 0 OR A > B OR A < 1 OR B < 1 OR A > TAMANHO) THEN RETURN ''; "
+            "IF (B > TAMANHO) THEN B = TAMANHO; "
+            "RETURN SUBSTRING(TEXTO FROM A FOR B - A + 1); "
+            "END");
+    if (nome == QLatin1String("SUBSTRLEN"))
+        return QStringLiteral(
+            "CREATE OR ALTER FUNCTION SUBSTRLEN (TEXTO VARCHAR(255) CHARACTER SET WIN1252, INICIO SMALLINT, "
+            "QUANTOS SMALLINT) RETURNS VARCHAR(255) CHARACTER SET WIN1252 AS "
+            "DECLARE VARIABLE TAMANHO INTEGER; DECLARE VARIABLE A INTEGER; DECLARE VARIABLE B INTEGER; "
+            "BEGIN "
+            "IF (TEXTO IS NULL) THEN RETURN NULL; "
+            "TAMANHO = CHAR_LENGTH(TEXTO); A = COALESCE(INICIO, 0); B = COALESCE(QUANTOS, 0); "
+            "IF (TAMANHO = 0 OR A < 1 OR B < 1 OR A > TAMANHO) THEN RETURN ''; "
+            "B = A + B - 1; "
+            "IF (B > TAMANHO) THEN B = TAMANHO; "
+            "RETURN SUBSTRING(TEXTO FROM A FOR B - A + 1); "
+            "END");
+    if (nome == QLatin1String("LTRIM"))
+        return QStringLiteral("CREATE OR ALTER FUNCTION LTRIM (TEXTO VARCHAR(255) CHARACTER SET WIN1252) "
+                              "RETURNS VARCHAR(255) CHARACTER SET WIN1252 AS "
+                              "BEGIN "
+                              "IF (TEXTO IS NULL) THEN RETURN NULL; "
+                              "RETURN TRIM(LEADING ' ' FROM TEXTO); "
+                              "END");
+    if (nome == QLatin1String("RTRIM"))
+        return QStringLiteral("CREATE OR ALTER FUNCTION RTRIM (TEXTO VARCHAR(255) CHARACTER SET WIN1252) "
+                              "RETURNS VARCHAR(255) CHARACTER SET WIN1252 AS "
+                              "BEGIN "
+                              "IF (TEXTO IS NULL) THEN RETURN NULL; "
+                              "RETURN TRIM(TRAILING ' ' FROM TEXTO); "
+                              "END");
+    if (nome == QLatin1String("STRLEN"))
+        return QStringLiteral("CREATE OR ALTER FUNCTION STRLEN (TEXTO VARCHAR(32765) CHARACTER SET NONE) "
+                              "RETURNS INTEGER AS "
+                              "BEGIN "
+                              "IF (TEXTO IS NULL) THEN RETURN 0; "
+                              "RETURN OCTET_LENGTH(TEXTO); "
+                              "END");
+    throw TErro(QStringLiteral("Erro: função desconhecida: %1").arg(nome));
+}
+
+void GaranteFuncoes(TBancoDeDados& banco) {
+    const TResultado r = banco.Consulta(QStringLiteral(
+        "SELECT TRIM(RDB$FUNCTION_NAME), RDB$MODULE_NAME, COALESCE(RDB$LEGACY_FLAG, 0) "
+        "FROM RDB$FUNCTIONS WHERE RDB$PACKAGE_NAME IS NULL AND COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
+    QSet<QString> externas, internas;
+    for (const QVariantList& l : r.linhas) {
+        const QString nome = l.at(0).toString().toUpper();
+        if (!l.at(1).isNull() || l.at(2).toInt() == 1)
+            externas.insert(nome);
+        else
+            internas.insert(nome);
+    }
+    for (const QString& nome : NomesDasFuncoes()) {
+        if (externas.contains(nome)) {
+            banco.Executa(QStringLiteral("DROP EXTERNAL FUNCTION ") + nome);
+            banco.Executa(ComandoDaFuncao(nome));
+        } else if (!internas.contains(nome)) {
+            banco.Executa(ComandoDaFuncao(nome));
+        }
+    }
+}
+
+namespace {
+struct TIndice {
+    QString nome;
+    QString tabela;
+    QStringList colunas;
+};
+
+const QList<TIndice>& Indices() {
+    static const QList<TIndice> indices = {
+        {QStringLiteral("IX_MOVT1_CONTA_DATA"),
+         QStringLiteral("MOVT1"),
+         {QStringLiteral("CONTA"), QStringLiteral("DATA")}},
+        {QStringLiteral("IX_MOVT2_IDMOVTO"), QStringLiteral("MOVT2"), {QStringLiteral("IDMOVTO")}},
+        {QStringLiteral("IX_DETAL_DATA"), QStringLiteral("DETAL"), {QStringLiteral("DATA")}},
+    };
+    return indices;
+}
+} // namespace
+
+void GaranteIndices(TBancoDeDados& banco) {
+    for (const TIndice& ix : Indices()) {
+        const TResultado colunas = banco.Consulta(
+            QStringLiteral(
+                "SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ?"),
+            {ix.tabela});
+        QStringList existentes;
+        for (const QVariantList& l : colunas.linhas)
+            existentes << l.first().toString();
+        bool faltaColuna = existentes.isEmpty();
+        for (const QString& c : ix.colunas)
+            faltaColuna = faltaColuna || !existentes.contains(c);
+        if (faltaColuna)
+            continue;
+        // Any index of the table that starts with these columns serves the queries.
+        const TResultado segmentos = banco.Consulta(
+            QStringLiteral("SELECT TRIM(I.RDB$INDEX_NAME), TRIM(S.RDB$FIELD_NAME) FROM RDB$INDICES I "
+                           "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = I.RDB$INDEX_NAME "
+                           "WHERE I.RDB$RELATION_NAME = ? AND COALESCE(I.RDB$INDEX_INACTIVE, 0) = 0 "
+                           "AND COALESCE(I.RDB$INDEX_TYPE, 0) = 0 "
+                           "ORDER BY I.RDB$INDEX_NAME, S.RDB$FIELD_POSITION"),
+            {ix.tabela});
+        QHash<QString, QStringList> porIndice;
+        for (const QVariantList& l : segmentos.linhas)
+            porIndice[l.at(0).toString()] << l.at(1).toString();
+        bool existe = porIndice.contains(ix.nome);
+        for (auto it = porIndice.cbegin(); !existe && it != porIndice.cend(); ++it)
+            existe = it.value().mid(0, ix.colunas.size()) == ix.colunas;
+        if (!existe) {
+            const TResultado nome = banco.Consulta(
+                QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?"), {ix.nome});
+            if (!nome.Vazio())
+                continue; // the name is taken by another definition: leave it
+            banco.Executa(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                              .arg(ix.nome, ix.tabela, ix.colunas.join(QStringLiteral(", "))));
+        }
+    }
+}
+
+QString CaminhoDoModelo(const QString& diretorioDeDados) {
+    return QDir::toNativeSeparators(QDir(diretorioDeDados).filePath(QStringLiteral("Dados/KWLxxx.FDB")));
+}
+
+void CriaModeloDaEmpresa(const QString& caminho, const TCredenciais& credenciais, const QString& prefixo) {
+    if (QFile::exists(caminho))
+        throw TErro(QStringLiteral("Erro: o arquivo %1 já existe; nada foi alterado").arg(caminho));
+    QDir().mkpath(QFileInfo(caminho).absolutePath());
+    TBancoDeDados banco;
+    banco.CriaBanco(prefixo + caminho, credenciais);
+    try {
+        {
+            // The definitions go in one transaction: each commit of a definition is a
+            // synchronous write, and a new file has nothing to lose half-way.
+            TTransacao tr(banco);
+            for (const QString& c : ComandosDosDominios())
+                tr.Executa(c);
+            for (const TTabela& t : Tabelas())
+                tr.Executa(ComandoDeCriacao(t));
+            for (const QString& f : NomesDasFuncoes())
+                tr.Executa(ComandoDaFuncao(f));
+            tr.Commit();
+        }
+        GaranteIndices(banco);
+        banco.ExecutaOperacao([](TTransacao& tr) {
+            tr.Executa(QStringLiteral("INSERT INTO VERSAODOBANCODADOS (VERSAOBD, DATA) VALUES (?, ?)"),
+                       {VersaoAtual, QDateTime(DataDaVersaoAtual, QTime(0, 0))});
+            tr.Executa(QStringLiteral("INSERT INTO CADEMP (IDEMPRESA, CODIGO, EBANCARIA, USADEPARTAMENTOS) "
+                                      "VALUES (?, ?, ?, ?)"),
+                       {1, QStringLiteral("xxx"), QStringLiteral("1"), QStringLiteral("N")});
+            tr.Executa(QStringLiteral("INSERT INTO FILIAIS (IDFILIAL, CODIGO, NOME) VALUES (?, ?, ?)"),
+                       {1, QStringLiteral("1"), QStringLiteral("Matriz")});
+            tr.Executa(
+                QStringLiteral("INSERT INTO PARTICIPANTES (IDPARTICIPANTE, COD_PART, NOME, RAZ_SOCIAL, "
+                               "CPF_CNPJ, IDENT_INSC) VALUES (?, ?, ?, ?, ?, ?)"),
+                {1, QStringLiteral("00000000000000"), QStringLiteral("(Participante Padrao"),
+                 QStringLiteral("(Participante Padrao)"), QStringLiteral("00.000.000/0000-00"),
+                 QStringLiteral("20.355.001")});
+        });
+        banco.Desconecta();
+    } catch (...) {
+        try {
+            banco.Desconecta();
+        } catch (...) {
+        }
+        QFile::remove(caminho);
+        throw;
+    }
+}
+
+namespace {
+QString NomeTemporario(const QString& destino, const char* motivo) {
+    return destino + QStringLiteral(".%1-%2-%3")
+                         .arg(QLatin1String(motivo))
+                         .arg(QCoreApplication::applicationPid())
+                         .arg(QRandomGenerator::global()->generate());
+}
+
+// Puts `temporario` in place as `destino` unless `destino` exists. The temporary
+// file is gone afterwards in every case. Returns false when `destino` existed.
+bool ColocaNoLugar(const QString& temporario, const QString& destino) {
+    const QByteArray de = QFile::encodeName(temporario);
+    const QByteArray para = QFile::encodeName(destino);
+    if (::link(de.constData(), para.constData()) == 0) {
+        QFile::remove(temporario);
+        return true;
+    }
+    const int erro = errno;
+    if (erro == EEXIST) {
+        QFile::remove(temporario);
+        return false;
+    }
+    // A file system without hard links: a rename that refuses an existing name.
+    if (QFile::exists(destino)) {
+        QFile::remove(temporario);
+        return false;
+    }
+    if (QFile::rename(temporario, destino))
+        return true;
+    QFile::remove(temporario);
+    if (QFile::exists(destino))
+        return false;
+    throw TErro(QStringLiteral("Erro: não foi possível criar o arquivo %1").arg(destino));
+}
+} // namespace
+
+bool GaranteModelo(const QString& caminho, const TCredenciais& credenciais, const QString& prefixo) {
+    if (QFile::exists(caminho))
+        return false;
+    const QString temporario = NomeTemporario(caminho, "novo");
+    CriaModeloDaEmpresa(temporario, credenciais, prefixo);
+    return ColocaNoLugar(temporario, caminho);
+}
+
+void CriaModeloNaInstalacao(const QString& diretorio, const QString& servidor,
+                            const TCredenciais& credenciais) {
+    const QString caminho = CaminhoDoModelo(diretorio);
+    if (!QDir().mkpath(QFileInfo(caminho).absolutePath()))
+        throw TErro(
+            QStringLiteral("Erro: não foi possível criar a pasta %1").arg(QFileInfo(caminho).absolutePath()));
+    GaranteModelo(caminho, credenciais, servidor);
+}
+
+bool CopiaSemSobrescrever(const QString& origem, const QString& destino) {
+    if (QFile::exists(destino))
+        return false;
+    if (!QFile::exists(origem))
+        throw TErro(QStringLiteral("Erro: arquivo modelo %1 não encontrado").arg(origem));
+    const QString temporario = NomeTemporario(destino, "copia");
+    if (!QFile::copy(origem, temporario)) {
+        QFile::remove(temporario);
+        throw TErro(QStringLiteral("Erro: não foi possível copiar %1 para %2").arg(origem, destino));
+    }
+    return ColocaNoLugar(temporario, destino);
+}
+
+} // namespace EsquemaDaEmpresa

@@ -1,0 +1,87 @@
+#pragma once
+// Structure of a company ledger database at the current version (key 700A20220906),
+// the template database KWLxxx.FDB built from it, and the byte copy that turns the
+// template into a new company's database.
+//
+// The five text functions that older databases declared from the server's external
+// library (SUBSTR, LTRIM, RTRIM, STRLEN, SUBSTRLEN) are built-in PSQL functions here,
+// with the same results: the server's external function libraries are disabled.
+
+#include "db/BancoDeDados.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace EsquemaDaEmpresa {
+
+inline const QString VersaoAtual = QStringLiteral("700A");
+inline const QDate DataDaVersaoAtual = QDate(2022, 9, 6);
+// "700A20220906"
+QString ChaveAtual();
+
+struct TColuna {
+    QString nome;
+    QString tipo; // as written in the column definition: "VARCHAR(13)", "IDENTIFICADOR NOT NULL"
+};
+
+struct TTabela {
+    QString nome;
+    QList<TColuna> colunas; // in position order
+    QString chave;          // primary key column
+    QString nomeDaChave;    // constraint name; empty: named by the server
+};
+
+// Every table of a new company database, in creation order.
+const QList<TTabela>& Tabelas();
+// "CREATE TABLE X (...)" of one table, with its primary key.
+QString ComandoDeCriacao(const TTabela& tabela);
+
+// The four domains, each as its own statement.
+QStringList ComandosDosDominios();
+
+// Names of the five text functions.
+const QStringList& NomesDasFuncoes();
+// "CREATE OR ALTER FUNCTION ..." of one of the five (by name, upper case).
+QString ComandoDaFuncao(const QString& nome);
+
+// Makes the five text functions built-in PSQL functions: a declaration from the
+// external library is dropped and replaced, a missing one is created. Runs on every
+// opening; a database already converted is not touched.
+void GaranteFuncoes(TBancoDeDados& banco);
+
+// Indexes the program's queries need (entries by account and date, type lines by
+// entry, balance details by date). Created when missing; tables or columns that do
+// not exist yet are left alone. The version key is not touched.
+void GaranteIndices(TBancoDeDados& banco);
+
+// Dados/KWLxxx.FDB under the data directory (native separators).
+QString CaminhoDoModelo(const QString& diretorioDeDados);
+
+// Creates the template database at `caminho` (a local path; `prefixo` is the server
+// part of the connection string, "HOST[/PORTA]:" or empty for the embedded engine):
+// domains, tables, functions, indexes, the version row, one CADEMP row, the head
+// office branch and the default participant. Refuses (TErro) when the file exists;
+// a half-built file is removed.
+void CriaModeloDaEmpresa(const QString& caminho, const TCredenciais& credenciais,
+                         const QString& prefixo = {});
+
+// Builds the template under a temporary name and moves it into place only when no
+// file has that name yet, so that a template being built is never seen half-made.
+// Returns true when it built one, false when the template was already there.
+bool GaranteModelo(const QString& caminho, const TCredenciais& credenciais, const QString& prefixo = {});
+
+// For a new installation: Dados/KWLxxx.FDB under `diretorio` (the folder is created
+// when missing). `servidor` is the server part of the connection string, as in
+// TNovaInstalacao ("HOST[/PORTA]:" or empty). An existing template is kept.
+void CriaModeloNaInstalacao(const QString& diretorio, const QString& servidor,
+                            const TCredenciais& credenciais);
+
+// Copies `origem` to `destino` byte for byte and never overwrites: the copy is made
+// under a temporary name and linked into place only when `destino` does not exist.
+// Returns false when `destino` already existed (nothing touched); throws TErro when
+// the copy cannot be made.
+bool CopiaSemSobrescrever(const QString& origem, const QString& destino);
+
+} // namespace EsquemaDaEmpresa

@@ -1,0 +1,43 @@
+#pragma once
+// Company ledger databases built by test code: the structure of the earliest release
+// (before the version table, with CONTA, DEPTO, TIPOS.GRUPO, the CODCONTABI columns and
+// the five text functions declared from the server's external library), a data
+// directory whose system database registers companies with their data, and dumps of a
+// database's structure for comparisons.
+
+#include "db/BancoDeDados.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace EmpresaDeTeste {
+
+// Faults that make one upgrade statement fail half-way through its step.
+struct TDefeitos {
+    bool departamentoSemCodigo = false; // a DEPTO row with no CODIGO: the copy into DEPARTAMENTOS fails
+    bool alteracaoInteira = false;      // MOVT1.ALTERACAO is INTEGER: its change to a timestamp fails
+};
+
+// Creates `caminho` in the earliest structure with a few rows in every table:
+// accounts 1 "001" (bank name "BANCO DO BRASIL") and 2 "CX" (cash), departments 1 "ADM"
+// and 2 "VEN", types "01." / "01.01" / "02." / "02.01", two entries with type lines,
+// one balance detail, the company row (code "001"), counters.
+void CriaEmpresaAntiga(const QString& caminho, const TDefeitos& defeitos = {});
+
+// A data directory (Dados/ and Relatorios/ included) whose system database registers
+// company 1 "001" PADARIA DO BAIRRO E CIA (documents, address, departments used) and
+// company 2 "002" MERCEARIA SAO JOSE (no departments, nothing else filled).
+void CriaSistemaComEmpresas(const QString& diretorio);
+
+// Structure dumps, every item a line that names and describes one object.
+QStringList Tabelas(TBancoDeDados& banco); // user tables, sorted
+// Columns in position order: name, type, sub type, length, scale, character set,
+// not null, and the domain when it is one of the database's own.
+QStringList Colunas(TBancoDeDados& banco, const QString& tabela);
+QString ChavePrimaria(TBancoDeDados& banco, const QString& tabela); // "COL" or "NAME:COL" when named
+QStringList Dominios(TBancoDeDados& banco);                         // with type, default and not null
+QStringList Funcoes(TBancoDeDados& banco);                          // "NAME:PSQL" or "NAME:EXTERNA"
+// Everything above for every table of the database.
+QStringList Estrutura(TBancoDeDados& banco, const QStringList& ignorarTabelas = {});
+
+} // namespace EmpresaDeTeste

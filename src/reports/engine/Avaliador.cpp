@@ -131,9 +131,16 @@ QJSValue TAvaliador::ParaScript(QJSEngine& motor, const QVariant& v) {
     case QMetaType::Double:
     case QMetaType::Float:
         return QJSValue(v.toDouble());
-    case QMetaType::QDate:
-        // Local midnight, so that getDate() and the like give the day itself.
-        return motor.toScriptValue(QDateTime(v.toDate(), QTime(0, 0)));
+    case QMetaType::QDate: {
+        // Local midnight, so that getDate() and the like give the day itself. The
+        // conversion of local time is slow; each day is converted once.
+        thread_local QHash<qint64, qint64> meiaNoite;
+        const qint64 dia = v.toDate().toJulianDay();
+        auto it = meiaNoite.constFind(dia);
+        if (it == meiaNoite.cend())
+            it = meiaNoite.insert(dia, QDateTime(v.toDate(), QTime(0, 0)).toMSecsSinceEpoch());
+        return motor.toScriptValue(QDateTime::fromMSecsSinceEpoch(*it, Qt::UTC));
+    }
     default:
         return motor.toScriptValue(v);
     }
@@ -181,6 +188,34 @@ void TAvaliador::AdicionaConjunto(const TConjuntoDeDados* conjunto) {
     DefineLinha(conjunto, conjunto->QuantidadeDeLinhas() > 0 ? 0 : -1);
 }
 
+void TAvaliador::AnotaCamposUsados(const QString& fonte) {
+    for (TConjuntoNoScript& c : mConjuntos) {
+        if (c.todosOsCampos)
+            continue;
+        const QString& nome = c.conjunto->Nome();
+        const QRegularExpression uso(
+            QStringLiteral("(?<![A-Za-z0-9_.$])") + QRegularExpression::escape(nome) +
+            QStringLiteral("(?![A-Za-z0-9_$])(\\s*\\.\\s*([A-Za-z_$][A-Za-z0-9_$]*)|"
+                           "\\s*\\[\\s*\"([^\"]*)\"\\s*\\]|\\s*\\[\\s*'([^']*)'\\s*\\])?"));
+        for (auto it = uso.globalMatch(fonte); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            QString campo;
+            for (int g = 2; g <= 4 && campo.isEmpty(); ++g)
+                campo = m.captured(g);
+            if (m.captured(1).isEmpty()) {
+                c.todosOsCampos = true;
+                c.sujo = true;
+                break;
+            }
+            const int i = c.conjunto->IndiceDoCampo(campo);
+            if (i >= 0 && !c.camposUsados.contains(i)) {
+                c.camposUsados << i;
+                c.sujo = true;
+            }
+        }
+    }
+}
+
 void TAvaliador::DefineLinha(const TConjuntoDeDados* conjunto, int linha) {
     const auto it = mIndiceDoConjunto.constFind(conjunto);
     if (it == mIndiceDoConjunto.cend())
@@ -216,8 +251,13 @@ void TAvaliador::Sincroniza() {
             continue;
         c.sujo = false;
         const QStringList& campos = c.conjunto->Campos();
-        for (int i = 0; i < campos.size(); ++i)
-            c.objeto.setProperty(campos.at(i), ParaScript(*mMotor, c.conjunto->Valor(c.linha, i)));
+        if (c.todosOsCampos) {
+            for (int i = 0; i < campos.size(); ++i)
+                c.objeto.setProperty(campos.at(i), ParaScript(*mMotor, c.conjunto->Valor(c.linha, i)));
+        } else {
+            for (int i : std::as_const(c.camposUsados))
+                c.objeto.setProperty(campos.at(i), ParaScript(*mMotor, c.conjunto->Valor(c.linha, i)));
+        }
     }
     if (!mSistemaSujo.isEmpty()) {
         for (const QString& nome : std::as_const(mSistemaSujo))
@@ -385,9 +425,11 @@ bool TAvaliador::AvaliaLogico(int id, bool seVazia) {
 void TAvaliador::ExecutaGlobal(const QString& codigo, const QString& objeto) {
     if (codigo.trimmed().isEmpty())
         return;
+    const QString traduzido = TraduzCampos(codigo);
+    AnotaCamposUsados(traduzido);
     Sincroniza();
     mVigia->Comeca();
-    const QJSValue r = mMotor->evaluate(TraduzCampos(codigo), mModelo);
+    const QJSValue r = mMotor->evaluate(traduzido, mModelo);
     const bool interrompida = mVigia->Termina() && r.isError();
     if (interrompida)
         Problema(

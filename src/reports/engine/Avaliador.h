@@ -81,7 +81,12 @@ private:
         QJSValue objeto;
         int linha = -1;
         bool sujo = true;
+        // Only the fields that some script names are copied into the script object; a
+        // script that uses the dataset object in any other way gets every field.
+        bool todosOsCampos = false;
+        QList<int> camposUsados;
     };
+    void AnotaCamposUsados(const QString& fonte);
     std::vector<TConjuntoNoScript> mConjuntos;
     QHash<QString, const TConjuntoDeDados*> mConjuntosPorNome;
     QHash<const TConjuntoDeDados*, int> mIndiceDoConjunto;

@@ -115,6 +115,7 @@ QString TextoPadrao(const QVariant& v) {
     case QMetaType::Bool:
         return v.toBool() ? QStringLiteral("Verdadeiro") : QStringLiteral("Falso");
     case QMetaType::QDate:
+        return v.toDate().isValid() ? v.toDate().toString(QStringLiteral("dd/MM/yyyy")) : QString();
     case QMetaType::QDateTime: {
         QDateTime dt;
         bool soData = false;
@@ -293,6 +294,70 @@ bool FormatoNumerico(const QVariant& v, const QString& formato, QString* saida) 
     return true;
 }
 } // namespace
+
+TFormatoDeExibicao::TFormatoDeExibicao(const QString& formato) : mFormato(formato) {
+    if (formato.isEmpty())
+        return;
+    if (formato.contains(QLatin1Char('%'))) {
+        static const QRegularExpression re(QStringLiteral("%(-?)(\\d*)(?:\\.(\\d+))?([nfmdsNFMDS])"));
+        QString f = formato;
+        f.replace(QLatin1String("%%"), QString(QChar(0xE000)));
+        const QRegularExpressionMatch m = re.match(f);
+        if (!m.hasMatch()) {
+            mTipo = Nenhum;
+            return;
+        }
+        mTipo = Porcento;
+        mAntes = f.left(m.capturedStart()).replace(QChar(0xE000), QLatin1Char('%'));
+        mDepois = f.mid(m.capturedEnd()).replace(QChar(0xE000), QLatin1Char('%'));
+        mEsquerda = !m.captured(1).isEmpty();
+        mLargura = m.captured(2).toInt();
+        mTemPrecisao = !m.captured(3).isEmpty();
+        mPrecisao = std::min(18, m.captured(3).toInt());
+        mConversao = m.captured(4).at(0).toLower();
+        return;
+    }
+    mTipo = EhPadraoNumerico(formato) ? Numerico : DataHora;
+}
+
+QString TFormatoDeExibicao::Aplica(const QVariant& v) const {
+    switch (mTipo) {
+    case Nenhum:
+        return TextoPadrao(v);
+    case Numerico:
+    case DataHora:
+        return FormataValorDoRelatorio(v, mFormato);
+    case Porcento:
+        break;
+    }
+    QString corpo;
+    if (mConversao == QLatin1Char('s')) {
+        corpo = TextoPadrao(v);
+    } else {
+        double d = 0;
+        if (v.isValid() && !v.isNull() && !ParaNumero(v, &d))
+            return TextoPadrao(v);
+        const int p = mTemPrecisao ? mPrecisao : 2;
+        if (mConversao == QLatin1Char('n'))
+            corpo = Br().toString(Arredonda(d, p), 'f', p);
+        else if (mConversao == QLatin1Char('f'))
+            corpo = BrSemMilhar().toString(Arredonda(d, p), 'f', p);
+        else if (mConversao == QLatin1Char('m'))
+            corpo = QStringLiteral("R$ ") + Br().toString(Arredonda(d, p), 'f', p);
+        else {
+            const qint64 i = qint64(std::llround(d));
+            corpo = QString::number(std::llabs(i));
+            if (mTemPrecisao)
+                corpo = corpo.rightJustified(mPrecisao, QLatin1Char('0'));
+            if (i < 0)
+                corpo.prepend(QLatin1Char('-'));
+        }
+    }
+    corpo = Alarga(corpo, mLargura, mEsquerda);
+    if (mAntes.isEmpty() && mDepois.isEmpty())
+        return corpo;
+    return mAntes + corpo + mDepois;
+}
 
 QString FormataValorDoRelatorio(const QVariant& valor, const QString& formato) {
     if (formato.isEmpty())

@@ -23,3 +23,20 @@
 #include <QVariant>
 
 QString FormataValorDoRelatorio(const QVariant& valor, const QString& formato);
+
+// A format read once and applied to many values (same results as the function above).
+class TFormatoDeExibicao {
+public:
+    explicit TFormatoDeExibicao(const QString& formato = QString());
+    QString Aplica(const QVariant& valor) const;
+    const QString& Texto() const { return mFormato; }
+
+private:
+    enum Tipo { Nenhum, Porcento, Numerico, DataHora } mTipo = Nenhum;
+    QString mFormato;
+    // "%" formats
+    QString mAntes, mDepois;
+    bool mEsquerda = false, mTemPrecisao = false;
+    int mLargura = 0, mPrecisao = 2;
+    QChar mConversao;
+};

@@ -36,16 +36,31 @@ public:
         if (!e.matricial)
             mMetricas = std::make_unique<QFontMetricsF>(FonteDoEstilo(e), &DispositivoDeMedida());
     }
+    // Sum of the characters' advances (kerning is off in reports): fast, and each
+    // character is measured once.
     double Largura(const QString& s) const {
         if (!mMetricas)
             return s.size() * mCelula;
-        return mMetricas->horizontalAdvance(s) * 25.4 / kDpiDeMedida;
+        double total = 0;
+        for (const QChar c : s) {
+            const ushort u = c.unicode();
+            if (u < mAvancos.size()) {
+                double& a = mAvancos[u];
+                if (a < 0)
+                    a = mMetricas->horizontalAdvance(c) * 25.4 / kDpiDeMedida;
+                total += a;
+            } else {
+                total += mMetricas->horizontalAdvance(c) * 25.4 / kDpiDeMedida;
+            }
+        }
+        return total;
     }
     double AlturaDaLinha() const { return mMetricas ? mMetricas->lineSpacing() * 25.4 / kDpiDeMedida : 0; }
 
 private:
     std::unique_ptr<QFontMetricsF> mMetricas;
     double mCelula;
+    mutable std::vector<double> mAvancos = std::vector<double>(0x800, -1.0);
 };
 
 // Breaks a text into lines that fit `largura` (mm).
@@ -213,7 +228,7 @@ struct TObjetoC {
     int visivel = -1;
     int visivelAgregado = -1;
     std::vector<TSegmento> segmentos;
-    QString formato;
+    TFormatoDeExibicao formato;
     bool quebra = true;
     bool estica = false;
     bool temMoldura = false; // border or background: kept even when the text is empty
@@ -601,7 +616,7 @@ void TMotor::CompilaObjeto(TBandaC& b, const TObjetoDoRelatorio& o, TObjetoC& c)
         e->alturaDaLinha = mMatricial ? mCelulaY : c.medidor->AlturaDaLinha();
         c.estilo = e;
         c.temMoldura = e->fundo.isValid() || e->bordas[0] || e->bordas[1] || e->bordas[2] || e->bordas[3];
-        c.formato = o.Texto(QStringLiteral("Formato"));
+        c.formato = TFormatoDeExibicao(o.Texto(QStringLiteral("Formato")));
         c.quebra = o.Logico(QStringLiteral("QuebraDeLinha"));
         c.estica = o.Logico(QStringLiteral("Estica"));
         const QString texto = o.Texto(QStringLiteral("Texto"));
@@ -1060,7 +1075,7 @@ QString TMotor::TextoDoObjeto(TObjetoC& o) {
         if (s.expr < 0 && s.agregado < 0)
             t += s.literal;
         else
-            t += FormataValorDoRelatorio(ValorDe(s.expr, s.agregado), o.formato);
+            t += o.formato.Aplica(ValorDe(s.expr, s.agregado));
     }
     return t;
 }

@@ -45,6 +45,66 @@ QFont FonteMatricial(double celulaX, double celulaY, const TEstiloDeTexto& e) {
     return f;
 }
 
+// Font of a text style with its measures in mm (reference device, no hinting), kept
+// while items of the same style are drawn.
+struct TFonteDesenhada {
+    const TEstiloDeTexto* estilo = nullptr;
+    TEstiloDeTexto copia;
+    double celulaX = 0, celulaY = 0;
+    QFont fonte;
+    std::unique_ptr<QFontMetricsF> metricas;
+    double ascendente = 0, altura = 0;
+    mutable std::vector<double> avancos;
+
+    double Largura(const QString& s) const {
+        double t = 0;
+        for (const QChar c : s) {
+            const ushort u = c.unicode();
+            if (u < avancos.size()) {
+                double& a = avancos[u];
+                if (a < 0)
+                    a = metricas->horizontalAdvance(c) * 25.4 / 720;
+                t += a;
+            } else {
+                t += metricas->horizontalAdvance(c) * 25.4 / 720;
+            }
+        }
+        return t;
+    }
+};
+
+bool MesmaFonte(const TEstiloDeTexto& a, const TEstiloDeTexto& b) {
+    return a.fonte == b.fonte && a.tamanho == b.tamanho && a.negrito == b.negrito && a.italico == b.italico &&
+           a.sublinhado == b.sublinhado && a.matricial == b.matricial;
+}
+
+const TFonteDesenhada& FonteDesenhada(const TEstiloDeTexto& e, double celulaX, double celulaY) {
+    thread_local std::vector<std::unique_ptr<TFonteDesenhada>> cache;
+    for (const auto& f : cache)
+        if (f->estilo == &e && MesmaFonte(f->copia, e) && f->celulaX == celulaX && f->celulaY == celulaY)
+            return *f;
+    static const QImage ref = [] {
+        QImage i(1, 1, QImage::Format_RGB32);
+        i.setDotsPerMeterX(int(std::lround(720 / 0.0254)));
+        i.setDotsPerMeterY(int(std::lround(720 / 0.0254)));
+        return i;
+    }();
+    auto f = std::make_unique<TFonteDesenhada>();
+    f->estilo = &e;
+    f->copia = e;
+    f->celulaX = celulaX;
+    f->celulaY = celulaY;
+    f->fonte = e.matricial ? FonteMatricial(celulaX, celulaY, e) : FonteDoEstilo(e);
+    f->metricas = std::make_unique<QFontMetricsF>(f->fonte, &ref);
+    f->ascendente = f->metricas->ascent() * 25.4 / 720;
+    f->altura = (f->metricas->ascent() + f->metricas->descent()) * 25.4 / 720;
+    f->avancos.assign(0x800, -1.0);
+    if (cache.size() >= 64)
+        cache.erase(cache.begin());
+    cache.push_back(std::move(f));
+    return *cache.back();
+}
+
 QRectF Escala(const QRectF& r, double k) {
     return QRectF(r.x() * k, r.y() * k, r.width() * k, r.height() * k);
 }
@@ -94,22 +154,28 @@ void DesenhaPagina(QPainter& p, const TPaginaGerada& pagina, double k) {
             }
             if (item.linhas.isEmpty())
                 break;
-            p.setFont(e.matricial ? FonteMatricial(celulaX, celulaY, e) : FonteDoEstilo(e));
+            const TFonteDesenhada& f = FonteDesenhada(e, celulaX, celulaY);
+            p.setFont(f.fonte);
             p.setPen(e.cor);
-            const double lh = e.alturaDaLinha * k;
+            const double lh = e.alturaDaLinha;
             const double total = lh * item.linhas.size();
-            double topo = r.top();
+            const QRectF& mm = item.retangulo;
+            double topo = mm.top();
             if (e.alinhamentoVertical == 1)
-                topo += (r.height() - total) / 2;
+                topo += (mm.height() - total) / 2;
             else if (e.alinhamentoVertical == 2)
-                topo += r.height() - total;
-            const int h =
-                e.alinhamento == 1 ? Qt::AlignHCenter : (e.alinhamento == 2 ? Qt::AlignRight : Qt::AlignLeft);
-            const double recuo = e.recuo * k;
+                topo += mm.height() - total;
+            const double esquerda = mm.left() + e.recuo;
+            const double largura = std::max(0.0, mm.width() - 2 * e.recuo);
             for (int i = 0; i < item.linhas.size(); ++i) {
-                const QRectF lr(r.left() + recuo, topo + i * lh, std::max(0.0, r.width() - 2 * recuo), lh);
-                p.drawText(lr, h | Qt::AlignVCenter | Qt::TextDontClip | Qt::TextSingleLine,
-                           item.linhas.at(i));
+                const QString& linha = item.linhas.at(i);
+                double x = esquerda;
+                if (e.alinhamento != 0) {
+                    const double w = f.Largura(linha);
+                    x = e.alinhamento == 2 ? esquerda + largura - w : esquerda + (largura - w) / 2;
+                }
+                const double base = topo + i * lh + (lh - f.altura) / 2 + f.ascendente;
+                p.drawText(QPointF(x * k, base * k), linha);
             }
             break;
         }

@@ -1,0 +1,148 @@
+#include "ui/FormBasico.h"
+
+#include "common/Erro.h"
+#include "common/Interacao.h"
+#include "system/ClssConfiguracaoDoUsuario.h"
+#include "ui/BarraVerdeSup.h"
+#include "ui/BotaoFechar.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+const char* const kMolduraFechando = "tesoraMolduraFechando";
+
+QMdiSubWindow* MolduraDe(const QWidget* tela) {
+    return qobject_cast<QMdiSubWindow*>(tela->parentWidget());
+}
+} // namespace
+
+TFormBasico::TFormBasico(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    QFont fonte = font();
+    fonte.setFamily(FamiliaDaFonte);
+    const int tamanho = ConfiguracaoDoUsuario().TamanhoDaFonte;
+    if (tamanho > 0)
+        fonte.setPointSize(tamanho);
+    setFont(fonte);
+
+    mColuna = new QVBoxLayout(this);
+    mColuna->setContentsMargins(0, 0, 0, 0);
+    mColuna->setSpacing(0);
+    mCorpo = new QWidget(this);
+    mCorpo->setObjectName(QStringLiteral("mCorpo"));
+    mColuna->addWidget(mCorpo, 1);
+}
+
+void TFormBasico::DefineCabecalho(const QString& titulo, const QString& texto) {
+    if (!mBarraVerdeSup) {
+        mBarraVerdeSup = new TmBarraVerdeSup(this);
+        mColuna->insertWidget(0, mBarraVerdeSup);
+        mBotaoFechar = new TmBotaoFechar(mBarraVerdeSup);
+        mBarraVerdeSup->AdicionaADireita(mBotaoFechar);
+        connect(mBotaoFechar, &TmBotaoFechar::Clique, this, &TFormBasico::Fecha);
+    }
+    mBarraVerdeSup->DefineTitulo(titulo);
+    mBarraVerdeSup->DefineCabecalhoTexto(texto);
+    setWindowTitle(titulo);
+}
+
+void TFormBasico::Fecha() {
+    if (mMostrando) {
+        // Closing in the middle of the show would leave a half-shown frame behind.
+        QMetaObject::invokeMethod(this, &TFormBasico::Fecha, Qt::QueuedConnection);
+        return;
+    }
+    if (QMdiSubWindow* moldura = MolduraDe(this))
+        moldura->close(); // closes this screen too, then frees both
+    else
+        close();
+}
+
+bool TFormBasico::event(QEvent* evento) {
+    if (evento->type() == QEvent::ParentChange) {
+        PreparaMoldura();
+    } else if (evento->type() == QEvent::Close) {
+        const bool resultado = QWidget::event(evento);
+        // Closed by itself (not through its frame): the empty frame goes too.
+        QMdiSubWindow* moldura = MolduraDe(this);
+        if (evento->isAccepted() && moldura && !moldura->property(kMolduraFechando).toBool()) {
+            moldura->setProperty(kMolduraFechando, true);
+            QMetaObject::invokeMethod(moldura, &QWidget::close, Qt::QueuedConnection);
+        }
+        return resultado;
+    }
+    return QWidget::event(evento);
+}
+
+void TFormBasico::PreparaMoldura() {
+    QMdiSubWindow* moldura = MolduraDe(this);
+    if (!moldura)
+        return;
+    moldura->installEventFilter(this);
+    if (mMaximizada)
+        moldura->setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
+    else
+        moldura->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+}
+
+bool TFormBasico::eventFilter(QObject* objeto, QEvent* evento) {
+    auto* moldura = qobject_cast<QMdiSubWindow*>(objeto);
+    if (moldura && moldura == MolduraDe(this)) {
+        switch (evento->type()) {
+        case QEvent::Close:
+            moldura->setProperty(kMolduraFechando, true);
+            break;
+        case QEvent::Show:
+        case QEvent::WindowActivate:
+            if (mMaximizada && !(moldura->windowState() & Qt::WindowMaximized))
+                QMetaObject::invokeMethod(moldura, &QWidget::showMaximized, Qt::QueuedConnection);
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+void TFormBasico::showEvent(QShowEvent* evento) {
+    QWidget::showEvent(evento);
+    if (mJaMostrada)
+        return;
+    mJaMostrada = true;
+    mMostrando = true;
+    try {
+        FormShow();
+    } catch (const TErro& e) {
+        MostraMensagem(e.Mensagem());
+        Fecha();
+    }
+    mMostrando = false;
+}
+
+void TFormBasico::keyPressEvent(QKeyEvent* evento) {
+    const int tecla = evento->key();
+    const Qt::KeyboardModifiers mods = evento->modifiers() & ~Qt::KeypadModifier;
+    if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && mods == Qt::NoModifier) {
+        // Reached only when the control under the focus left Enter unused.
+        QWidget* foco = QApplication::focusWidget();
+        auto* botao = qobject_cast<QAbstractButton*>(foco);
+        if (botao && !qobject_cast<QCheckBox*>(botao) && !qobject_cast<QRadioButton*>(botao))
+            botao->click();
+        else
+            focusNextChild();
+        evento->accept();
+        return;
+    }
+    if (tecla == Qt::Key_Escape && mods == Qt::NoModifier && mFechaComEsc) {
+        evento->accept();
+        Fecha();
+        return;
+    }
+    QWidget::keyPressEvent(evento);
+}

@@ -207,6 +207,8 @@ void TmMaisNovoMeuBrowse::Desconecta(QTableView* grade) {
     if (grade) {
         grade->removeEventFilter(this);
         grade->viewport()->removeEventFilter(this);
+        if (auto* indicador = qobject_cast<TIndicadorDeLinha*>(grade->verticalHeader()))
+            indicador->EstadoDaLinha = nullptr;
     }
 }
 

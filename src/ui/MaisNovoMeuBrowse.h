@@ -74,7 +74,7 @@ public:
 
     // --- attaching -------------------------------------------------------------
     void SetFonte(TTabelaEditada* tabela);
-    TTabelaEditada* Fonte() const { return mFonte; }
+    TTabelaEditada* Fonte() const { return mFonte.data(); }
     // The register's read-only search copy; kept for the owner, the panel does not read it.
     void SetFonteDeBusca(QAbstractItemModel* copia) { mFonteDeBusca = copia; }
     QAbstractItemModel* FonteDeBusca() const { return mFonteDeBusca; }
@@ -184,7 +184,7 @@ private:
     // different row: posts a pending `de`; answers where the cursor must go.
     QModelIndex AoMudarDeLinha(const QModelIndex& de, const QModelIndex& para);
 
-    TTabelaEditada* mFonte = nullptr;
+    QPointer<TTabelaEditada> mFonte;
     QPointer<QAbstractItemModel> mFonteDeBusca;
     QTableView* mGradePropria = nullptr;
     QPointer<QTableView> mGradeDoDono;

@@ -118,6 +118,7 @@ bool TDMDaEmpresa::AbreEmpresa(TClssCadEmpresa& empresa) {
                 return false;
             AtualizaEstruturaBD(empresa);
             EsquemaDaEmpresa::GaranteFuncoes(Banco);
+            EsquemaDaEmpresa::GaranteContadores(Banco);
             EsquemaDaEmpresa::GaranteIndices(Banco);
             // Every later statement sees the upgraded structure.
             if (!Reconecta(bd))

@@ -38,7 +38,8 @@ const QList<TTabela>& Tabelas() {
         Tabela(QStringLiteral("GERAID"), QStringLiteral("IDGERAID"), {},
                {{QStringLiteral("IDGERAID"), QStringLiteral("INTEGER NOT NULL")},
                 {QStringLiteral("TABELA"), QStringLiteral("VARCHAR(25)")},
-                {QStringLiteral("CAMPO"), QStringLiteral("VARCHAR(10)")},
+                // Wide enough for every key column name (IDPARTICIPANTE has 14 letters).
+                {QStringLiteral("CAMPO"), QStringLiteral("VARCHAR(31)")},
                 {QStringLiteral("ID"), QStringLiteral("VARCHAR(14)")}}),
         // The stamping columns stand where the upgrades of older files put them:
         // ALTERACAO after EBANCARIA.
@@ -350,6 +351,19 @@ void GaranteFuncoes(TBancoDeDados& banco) {
             banco.Executa(ComandoDaFuncao(nome));
         }
     }
+}
+
+void GaranteContadores(TBancoDeDados& banco) {
+    const QVariant largura =
+        banco
+            .Consulta(
+                QStringLiteral("SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F "
+                               "ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+                               "WHERE RF.RDB$RELATION_NAME = 'GERAID' AND RF.RDB$FIELD_NAME = 'CAMPO'"))
+            .Escalar();
+    if (!largura.isNull() && largura.toInt() < 31)
+        banco.Executa(
+            QStringLiteral("ALTER TABLE GERAID ALTER CAMPO TYPE VARCHAR(31) CHARACTER SET WIN1252"));
 }
 
 namespace {

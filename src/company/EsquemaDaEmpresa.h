@@ -51,6 +51,12 @@ QString ComandoDaFuncao(const QString& nome);
 // opening; a database already converted is not touched.
 void GaranteFuncoes(TBancoDeDados& banco);
 
+// The counter table's key column names (GERAID.CAMPO) hold every key column name of
+// the company tables: older files made it 10 characters wide, too narrow for
+// IDDEPARTAMENTO and IDPARTICIPANTE. Widened when narrower; the version key is not
+// touched.
+void GaranteContadores(TBancoDeDados& banco);
+
 // Indexes the program's queries need (entries by account and date, type lines by
 // entry, balance details by date). Created when missing; tables or columns that do
 // not exist yet are left alone. The version key is not touched.

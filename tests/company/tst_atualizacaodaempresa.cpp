@@ -38,38 +38,7 @@ const QStringList kDatasDosPassos = {
     QStringLiteral("17/02/2022"), QStringLiteral("17/08/2022"), QStringLiteral("06/09/2022"),
 };
 
-// A data directory with its system database connected and a company module on it.
-struct TAmbiente {
-    QTemporaryDir dir;
-    TDMPrincipal sistema;
-    std::unique_ptr<TDMDaEmpresa> dm;
-
-    TAmbiente() {
-        EmpresaDeTeste::CriaSistemaComEmpresas(dir.path());
-        sistema.LeLinhaDeComando({dir.path()}, QDir::currentPath());
-        sistema.ConectaSistema();
-        dm = std::make_unique<TDMDaEmpresa>(sistema);
-    }
-    QString Caminho(const QString& arquivo) const {
-        return QDir(dir.path()).filePath(QStringLiteral("Dados/") + arquivo);
-    }
-    TClssCadEmpresa Empresa(const QString& codigo) {
-        const TResultado r = sistema.Banco.Consulta(
-            QStringLiteral("SELECT IDEMPRESA, CODIGO, NOME FROM CADEMP WHERE CODIGO = ?"), {codigo});
-        TClssCadEmpresa e;
-        e.LeEmpresa({{QStringLiteral("IDEMPRESA"), r.Valor(0, QStringLiteral("IDEMPRESA"))},
-                     {QStringLiteral("CODIGO"), r.Valor(0, QStringLiteral("CODIGO"))},
-                     {QStringLiteral("NOME"), r.Valor(0, QStringLiteral("NOME"))}});
-        return e;
-    }
-    // Runs `sql` on the company file with a connection of its own.
-    void Executa(const QString& arquivo, const QStringList& comandos) {
-        TBancoDeDados b;
-        b.Conecta(Caminho(arquivo), TCredenciais{});
-        for (const QString& c : comandos)
-            b.Executa(c);
-    }
-};
+using EmpresaDeTeste::TAmbiente;
 
 // The structure of a brand-new template, built once.
 const QStringList& EstruturaDoModelo() {

@@ -210,6 +210,34 @@ void CriaSistemaComEmpresas(const QString& diretorio) {
     banco.Desconecta();
 }
 
+TAmbiente::TAmbiente() {
+    CriaSistemaComEmpresas(dir.path());
+    sistema.LeLinhaDeComando({dir.path()}, QDir::currentPath());
+    sistema.ConectaSistema();
+    dm = std::make_unique<TDMDaEmpresa>(sistema);
+}
+
+QString TAmbiente::Caminho(const QString& arquivo) const {
+    return QDir::toNativeSeparators(QDir(dir.path()).filePath(QStringLiteral("Dados/") + arquivo));
+}
+
+TClssCadEmpresa TAmbiente::Empresa(const QString& codigo) {
+    const TResultado r = sistema.Banco.Consulta(
+        QStringLiteral("SELECT IDEMPRESA, CODIGO, NOME FROM CADEMP WHERE CODIGO = ?"), {codigo});
+    TClssCadEmpresa e;
+    e.LeEmpresa({{QStringLiteral("IDEMPRESA"), r.Valor(0, QStringLiteral("IDEMPRESA"))},
+                 {QStringLiteral("CODIGO"), r.Valor(0, QStringLiteral("CODIGO"))},
+                 {QStringLiteral("NOME"), r.Valor(0, QStringLiteral("NOME"))}});
+    return e;
+}
+
+void TAmbiente::Executa(const QString& arquivo, const QStringList& comandos) {
+    TBancoDeDados b;
+    b.Conecta(Caminho(arquivo), TCredenciais{});
+    for (const QString& c : comandos)
+        b.Executa(c);
+}
+
 QStringList Tabelas(TBancoDeDados& banco) {
     QStringList t = banco.Tabelas();
     t.sort();

@@ -5,10 +5,15 @@
 // directory whose system database registers companies with their data, and dumps of a
 // database's structure for comparisons.
 
+#include "company/DMDaEmpresa.h"
 #include "db/BancoDeDados.h"
+#include "system/DMPrincipal.h"
 
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
 
 namespace EmpresaDeTeste {
 
@@ -28,6 +33,23 @@ void CriaEmpresaAntiga(const QString& caminho, const TDefeitos& defeitos = {});
 // company 1 "001" PADARIA DO BAIRRO E CIA (documents, address, departments used) and
 // company 2 "002" MERCEARIA SAO JOSE (no departments, nothing else filled).
 void CriaSistemaComEmpresas(const QString& diretorio);
+
+// A data directory from CriaSistemaComEmpresas with its system database connected and
+// a company module on it.
+struct TAmbiente {
+    QTemporaryDir dir;
+    TDMPrincipal sistema;
+    std::unique_ptr<TDMDaEmpresa> dm;
+
+    TAmbiente();
+    // Dados/<arquivo> under the data directory.
+    QString Caminho(const QString& arquivo) const;
+    // The company object as the choice leaves it: identifier, code and name of the
+    // system's row with that code.
+    TClssCadEmpresa Empresa(const QString& codigo);
+    // Runs statements on Dados/<arquivo> through a connection of its own.
+    void Executa(const QString& arquivo, const QStringList& comandos);
+};
 
 // Structure dumps, every item a line that names and describes one object.
 QStringList Tabelas(TBancoDeDados& banco); // user tables, sorted

@@ -1,6 +1,7 @@
 #include "reports/engine/Avaliador.h"
 
 #include "reports/engine/ConjuntoDeDados.h"
+#include "reports/engine/Formatacao.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -16,6 +17,16 @@ std::vector<std::function<void(QJSEngine&)>>& RegistrosExternos() {
     static std::vector<std::function<void(QJSEngine&)>> r;
     return r;
 }
+
+// Native helpers offered to every template script.
+class TAuxiliarDoScript : public QObject {
+    Q_OBJECT
+public:
+    // Formata(valor, formato): the display formats of text objects, for one value.
+    Q_INVOKABLE QString Formata(const QVariant& valor, const QString& formato) const {
+        return FormataValorDoRelatorio(valor, formato);
+    }
+};
 
 qint64 AgoraMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -95,6 +106,10 @@ struct TAvaliador::TCompilada {
 TAvaliador::TAvaliador(const QString& modelo, QList<TProblema>* problemas, int limiteEmMs)
     : mModelo(modelo), mProblemas(problemas), mMotor(std::make_unique<QJSEngine>()),
       mLimite(std::max(10, limiteEmMs)) {
+    QJSValue auxiliar = mMotor->newQObject(new TAuxiliarDoScript);
+    mMotor->globalObject().setProperty(QStringLiteral("__aux"), auxiliar);
+    mMotor->evaluate(
+        QStringLiteral("function Formata(valor, formato) { return __aux.Formata(valor, formato); }"));
     for (const auto& registro : RegistrosExternos())
         registro(*mMotor);
     mVigia = std::make_unique<TVigia>(mMotor.get(), mLimite);
@@ -331,8 +346,10 @@ int TAvaliador::Compila(const QString& expressao, const QString& objeto) {
                                  .arg(r.captured(2), conj->Nome()));
     }
     c->tipo = TCompilada::Script;
+    const QString traduzida = TraduzCampos(e);
+    AnotaCamposUsados(traduzida);
     c->funcao = mMotor->evaluate(
-        QStringLiteral("(function(){ return (") + TraduzCampos(e) + QStringLiteral("\n); })"), mModelo);
+        QStringLiteral("(function(){ return (") + traduzida + QStringLiteral("\n); })"), mModelo);
     if (c->funcao.isError() || !c->funcao.isCallable()) {
         Problema(objeto, QStringLiteral("erro na expressão \"%1\": %2").arg(e, c->funcao.toString()));
         c->tipo = TCompilada::Invalida;
@@ -349,8 +366,10 @@ int TAvaliador::CompilaScript(const QString& codigo, const QString& objeto) {
     c->fonte = codigo;
     c->objeto = objeto;
     c->tipo = TCompilada::Script;
-    c->funcao = mMotor->evaluate(
-        QStringLiteral("(function(){ ") + TraduzCampos(codigo) + QStringLiteral("\n})"), mModelo);
+    const QString traduzido = TraduzCampos(codigo);
+    AnotaCamposUsados(traduzido);
+    c->funcao =
+        mMotor->evaluate(QStringLiteral("(function(){ ") + traduzido + QStringLiteral("\n})"), mModelo);
     if (c->funcao.isError() || !c->funcao.isCallable()) {
         Problema(objeto, QStringLiteral("erro no script: %1").arg(c->funcao.toString()));
         c->tipo = TCompilada::Invalida;
@@ -440,3 +459,5 @@ void TAvaliador::ExecutaGlobal(const QString& codigo, const QString& objeto) {
                              .arg(r.toString())
                              .arg(r.property(QStringLiteral("lineNumber")).toInt()));
 }
+
+#include "Avaliador.moc"

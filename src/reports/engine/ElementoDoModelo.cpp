@@ -27,7 +27,7 @@ bool TextoParaLogico(const QString& t, bool* ok) {
         s == QLatin1String("sim"))
         return true;
     if (s == QLatin1String("false") || s == QLatin1String("n") || s == QLatin1String("0") ||
-        s == QLatin1String("nao") || s == QLatin1String("não"))
+        s == QLatin1String("nao") || s == QStringLiteral("não"))
         return false;
     *ok = false;
     return false;

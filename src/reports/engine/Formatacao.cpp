@@ -317,7 +317,7 @@ TFormatoDeExibicao::TFormatoDeExibicao(const QString& formato) : mFormato(format
         mConversao = m.captured(4).at(0).toLower();
         return;
     }
-    mTipo = EhPadraoNumerico(formato) ? Numerico : DataHora;
+    mTipo = EhPadraoNumerico(formato.section(QLatin1Char(';'), 0, 0)) ? Numerico : DataHora;
 }
 
 QString TFormatoDeExibicao::Aplica(const QVariant& v) const {
@@ -368,7 +368,7 @@ QString FormataValorDoRelatorio(const QVariant& valor, const QString& formato) {
             return saida;
         return TextoPadrao(valor);
     }
-    if (EhPadraoNumerico(formato)) {
+    if (EhPadraoNumerico(formato.section(QLatin1Char(';'), 0, 0))) {
         if (FormatoNumerico(valor, formato, &saida))
             return saida;
         return TextoPadrao(valor);

@@ -403,7 +403,7 @@ QString TMotor::ResolveArquivo(const QString& arquivo) const {
 // Replaces SUM(...), COUNT(...), AVG(...), MIN(...), MAX(...) by __ag[n]. `unico` gets the
 // aggregate when the whole text is one call.
 QString TMotor::ExtraiAgregados(const QString& texto, TBandaC* dona, const QString& objeto, int* unico) {
-    static const QRegularExpression nome(QStringLiteral("^(SUM|COUNT|AVG|MIN|MAX)\\s*\\("));
+    static const QRegularExpression nome(QStringLiteral("(SUM|COUNT|AVG|MIN|MAX)\\s*\\("));
     *unico = -1;
     QString saida;
     int chamadas = 0;
@@ -1330,9 +1330,11 @@ void TMotor::ProcessaDados(TBandaC* d) {
             grupo->fim = fim;
             if (grupo->mantemJunto)
                 mBlocos.push_back(TBloco{mIndiceDaPagina, int(mPagina.itens.size()), mY, mPaginaVazia});
-            mGruposAtivos.push_back(grupo);
+            // Active only after its header is out: a page break caused by the header
+            // itself must not repeat it.
             if (!ImprimeBanda(grupo))
                 grupo->paginaDoCabecalho = -1;
+            mGruposAtivos.push_back(grupo);
         }
         for (int a : d->agregadosCorrentes) {
             TAgregado& ag = mAgregados[size_t(a)];

@@ -7,6 +7,17 @@
 #include "system/ClssConfiguracaoDoUsuario.h"
 #include "system/DMPrincipal.h"
 
+namespace {
+std::function<void()>& AoCarregar() {
+    static std::function<void()> acao;
+    return acao;
+}
+} // namespace
+
+void DefineAoCarregarConfiguracao(std::function<void()> acao) {
+    AoCarregar() = std::move(acao);
+}
+
 bool CarregaConfiguracao() {
     TResultado r;
     try {
@@ -50,6 +61,8 @@ bool CarregaConfiguracao() {
         else if (chave == TClssConfiguracaoDoUsuario::ChavePermaneceHistorico)
             cfg.PermaneceHistorico = EhSim(valor.trimmed());
     }
+    if (const std::function<void()> acao = AoCarregar())
+        acao();
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "app/screens/TelasDoMenu.h"
 
+#include "app/screens/RegistraTelasBasicas.h"
 #include "app/screens/RegistroDeTelas.h"
 
 // Each screen of the menu is registered here under its item's id, for example
@@ -10,4 +11,5 @@
 // Items without a registered screen stay disabled in the menus.
 void RegistraTelasDoMenu() {
     [[maybe_unused]] TRegistroDeTelas& registro = RegistroDeTelas();
+    RegistraTelasBasicas();
 }

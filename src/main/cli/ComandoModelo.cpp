@@ -82,7 +82,9 @@ int Executa(const QStringList& argumentos) {
             return 2;
         }
     }
-    relatorio.Opcoes().pastaDeDados = QFileInfo(arquivo).absolutePath();
+    // Pictures not found beside the template are looked up beside the data.
+    if (temDados)
+        relatorio.Opcoes().pastaDeDados = QFileInfo(dados).absolutePath();
 
     const bool carregou = relatorio.CarregaModelo(arquivo);
     bool ok = false;

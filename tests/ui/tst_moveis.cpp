@@ -33,6 +33,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QDropEvent>
+#include <QEnterEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -402,6 +403,40 @@ private slots:
         QCOMPARE(tela.NomeDoPapelDeParede(), QStringLiteral("(Nenhuma Imagem)"));
         QCOMPARE(tela.ModoDoPapelDeParede(), TModoDoPapel::Nenhum);
         QVERIFY(!tela.TemPapelDeParede());
+    }
+
+    void tecladoEIconesDaTelaPrincipal() {
+        QTemporaryDir pasta;
+        int calculadoras = 0;
+        int verificacoes = 0;
+        DefineAbreCalculadora([&] { ++calculadoras; });
+        TMenuPrincipal::GanchoDaVerificacaoDeAtualizacao = [&] { ++verificacoes; };
+        {
+            TFormPrincipal2 tela(pasta.path());
+            tela.resize(1000, 700);
+            tela.show();
+            QTest::keyClick(&tela, Qt::Key_F10);
+            QTest::keyClick(tela.mLembretes01, Qt::Key_F10);
+            QCOMPARE(calculadoras, 2);
+            QVERIFY(tela.mLembretes01->toPlainText().isEmpty());
+
+            // The update icon grows by 1.2 under the mouse and shrinks by 0.835 after.
+            const QSize inicial = tela.mIconeAtualizacao->size();
+            QCOMPARE(tela.mIconeAtualizacao->toolTip(), QStringLiteral("Verifica se há novas Atualizações"));
+            QEnterEvent entra(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+            QCoreApplication::sendEvent(tela.mIconeAtualizacao, &entra);
+            QCOMPARE(tela.mIconeAtualizacao->size(),
+                     QSize(int(inicial.width() * 1.2), int(inicial.height() * 1.2)));
+            QEvent sai(QEvent::Leave);
+            QCoreApplication::sendEvent(tela.mIconeAtualizacao, &sai);
+            QCOMPARE(tela.mIconeAtualizacao->size(), QSize(int(int(inicial.width() * 1.2) * 0.835),
+                                                           int(int(inicial.height() * 1.2) * 0.835)));
+            QTest::mouseClick(tela.mIconeAtualizacao, Qt::LeftButton);
+            QTest::mouseClick(tela.mNomeDoPrograma, Qt::LeftButton);
+            QCOMPARE(verificacoes, 2);
+        }
+        DefineAbreCalculadora({});
+        TMenuPrincipal::GanchoDaVerificacaoDeAtualizacao = {};
     }
 
     void telaPrincipalFicaAtrasEResisteAoFechaTodos() {

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -81,6 +82,8 @@ private slots:
     void scriptSemFimEInterrompido();
     void funcoesExternasChegamAoModelo();
     void pdfLidoDeVolta();
+    void impressoraRecebeATamanhoDoModelo();
+    void figurasAoLadoDoModeloENaPastaDeDados();
     void imagensETextoPorPagina();
     void modeloInexistenteNaoGeraPaginas();
     void linhaDeComando();
@@ -227,6 +230,64 @@ void TstMotor::pdfLidoDeVolta() {
     QVERIFY(texto.contains(QStringLiteral("Região Sul: 6 vendas")));
     QVERIFY(texto.contains(QLatin1String("Porto Alegre")));
     QCOMPARE(texto.count(QLatin1Char('\f')), 3);
+}
+
+void TstMotor::impressoraRecebeATamanhoDoModelo() {
+    // The printer path (also the one of the print preview): the printer's page takes the
+    // template's paper, and every page arrives.
+    const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    if (pdfinfo.isEmpty())
+        QSKIP("pdfinfo (poppler-utils) não está instalado");
+    QTemporaryDir pasta;
+    TRelatorio r;
+    PreparaRelatorio(r, QStringLiteral("grupos"));
+    QPrinter impressora(QPrinter::HighResolution);
+    impressora.setOutputFormat(QPrinter::PdfFormat);
+    impressora.setOutputFileName(pasta.filePath(QStringLiteral("impresso.pdf")));
+    QVERIFY(r.Imprime(&impressora));
+    QProcess p;
+    p.start(pdfinfo, {impressora.outputFileName()});
+    QVERIFY(p.waitForFinished(30000));
+    const QString info = QString::fromUtf8(p.readAllStandardOutput());
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n"))), qPrintable(info));
+    // 120 x 90 mm, landscape: 340.16 x 255.12 points.
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+340(\\.\\d+)? x 255(\\.\\d+)? pts"))),
+             qPrintable(info));
+}
+
+void TstMotor::figurasAoLadoDoModeloENaPastaDeDados() {
+    QTemporaryDir pasta;
+    QDir(pasta.path()).mkdir(QStringLiteral("dados"));
+    QImage vermelho(20, 10, QImage::Format_RGB32);
+    vermelho.fill(Qt::red);
+    QVERIFY(vermelho.save(pasta.filePath(QStringLiteral("logo.png"))));
+    QImage azul(10, 10, QImage::Format_RGB32);
+    azul.fill(Qt::blue);
+    QVERIFY(azul.save(pasta.filePath(QStringLiteral("dados/selo.png"))));
+    QFile modelo(pasta.filePath(QStringLiteral("figuras.REL")));
+    QVERIFY(modelo.open(QIODevice::WriteOnly));
+    modelo.write(R"(<Relatorio versao="1"><Pagina Tamanho="Personalizado" Largura="60" Altura="40"/>
+      <TituloDoRelatorio Nome="Titulo" Altura="20">
+        <Figura Nome="Logo" Largura="20" Altura="10" Arquivo="logo.png" Ajuste="Esticar"/>
+        <Figura Nome="Selo" Esquerda="25" Largura="10" Altura="10" Arquivo="selo.png"/>
+        <Figura Nome="Falta" Topo="10" Largura="10" Altura="10" Arquivo="falta.png"/>
+      </TituloDoRelatorio></Relatorio>)");
+    modelo.close();
+    TRelatorio r;
+    QVERIFY(r.CarregaModelo(modelo.fileName()));
+    r.Opcoes().pastaDeDados = pasta.filePath(QStringLiteral("dados"));
+    QCOMPARE(r.Despejo(), QStringLiteral("Pagina 1 (60.00 x 40.00 mm)\n"
+                                         "  figura Logo 10.00 10.00 20.00 10.00 logo.png\n"
+                                         "  figura Selo 35.00 10.00 10.00 10.00 selo.png\n"));
+    QCOMPARE(r.TextosDosProblemas(),
+             QStringList{QStringLiteral(
+                 "Modelo \"figuras.REL\", objeto \"Falta\": figura não encontrada: falta.png")});
+    QVERIFY(r.GeraImagens(pasta.filePath(QStringLiteral("png")), QStringLiteral("png"), 127));
+    const QImage pagina(pasta.filePath(QStringLiteral("png/pagina-001.png")));
+    QCOMPARE(pagina.size(), QSize(300, 200));                // 5 pixels per mm
+    QCOMPARE(pagina.pixelColor(100, 75), QColor(Qt::red));   // centre of Logo
+    QCOMPARE(pagina.pixelColor(200, 75), QColor(Qt::blue));  // centre of Selo
+    QCOMPARE(pagina.pixelColor(75, 125), QColor(Qt::white)); // where the missing one would be
 }
 
 void TstMotor::imagensETextoPorPagina() {

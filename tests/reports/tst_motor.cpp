@@ -7,14 +7,18 @@
 
 #include "reports/engine/Relatorio.h"
 #include "reports/engine/Renderizadores.h"
+#include "reports/engine/screens/VisualizaRelatorio.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -84,6 +88,7 @@ private slots:
     void pdfLidoDeVolta();
     void impressoraRecebeATamanhoDoModelo();
     void figurasAoLadoDoModeloENaPastaDeDados();
+    void visualizacaoMostraAsPaginas();
     void imagensETextoPorPagina();
     void modeloInexistenteNaoGeraPaginas();
     void linhaDeComando();
@@ -251,8 +256,9 @@ void TstMotor::impressoraRecebeATamanhoDoModelo() {
     const QString info = QString::fromUtf8(p.readAllStandardOutput());
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n"))), qPrintable(info));
     // 120 x 90 mm, landscape: 340.16 x 255.12 points.
-    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+340(\\.\\d+)? x 255(\\.\\d+)? pts"))),
-             qPrintable(info));
+    QVERIFY2(
+        info.contains(QRegularExpression(QStringLiteral("Page size:\\s+340(\\.\\d+)? x 255(\\.\\d+)? pts"))),
+        qPrintable(info));
 }
 
 void TstMotor::figurasAoLadoDoModeloENaPastaDeDados() {
@@ -288,6 +294,24 @@ void TstMotor::figurasAoLadoDoModeloENaPastaDeDados() {
     QCOMPARE(pagina.pixelColor(100, 75), QColor(Qt::red));   // centre of Logo
     QCOMPARE(pagina.pixelColor(200, 75), QColor(Qt::blue));  // centre of Selo
     QCOMPARE(pagina.pixelColor(75, 125), QColor(Qt::white)); // where the missing one would be
+}
+
+void TstMotor::visualizacaoMostraAsPaginas() {
+    TRelatorio r;
+    PreparaRelatorio(r, QStringLiteral("grupos"));
+    int paginasVistas = -1;
+    QTimer::singleShot(0, [&paginasVistas] {
+        QWidget* dialogo = QApplication::activeModalWidget();
+        if (!dialogo)
+            return;
+        if (auto* previa = dialogo->findChild<QPrintPreviewWidget*>()) {
+            previa->updatePreview();
+            paginasVistas = previa->pageCount();
+        }
+        dialogo->close();
+    });
+    VisualizaRelatorio(r);
+    QCOMPARE(paginasVistas, 3);
 }
 
 void TstMotor::imagensETextoPorPagina() {

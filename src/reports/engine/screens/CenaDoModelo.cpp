@@ -134,15 +134,17 @@ TPaginaGerada DesenhoDoObjeto(TCenaDoModelo& cena, const TObjetoDoRelatorio& o, 
         } else {
             auto metricas = std::make_shared<QFontMetricsF>(FonteDoEstilo(*e), &DispositivoDeMedida());
             e->alturaDaLinha = metricas->lineSpacing() * 25.4 / kDpiDeMedida;
-            mede = [metricas](const QString& s) { return metricas->horizontalAdvance(s) * 25.4 / kDpiDeMedida; };
+            mede = [metricas](const QString& s) {
+                return metricas->horizontalAdvance(s) * 25.4 / kDpiDeMedida;
+            };
         }
         const QString texto = o.Texto(QStringLiteral("Texto"));
         if (!texto.isEmpty()) {
             item.linhas = QuebraTexto(texto, std::fabs(tamanho.width()) - 2 * e->recuo,
                                       o.Logico(QStringLiteral("QuebraDeLinha")), mede);
             // What does not fit the height is cut, as in the printed report.
-            const int cabem =
-                std::max(1, int(std::floor(std::fabs(tamanho.height()) / std::max(0.01, e->alturaDaLinha) + 1e-3)));
+            const int cabem = std::max(
+                1, int(std::floor(std::fabs(tamanho.height()) / std::max(0.01, e->alturaDaLinha) + 1e-3)));
             while (item.linhas.size() > cabem)
                 item.linhas.removeLast();
         }
@@ -219,8 +221,9 @@ QColor CorDaFaixa(TTipoDeBanda tipo) {
 
 // The 8 handles of a rectangle: corners and middles, clockwise from the top-left.
 QList<QPointF> PontosDasAlcas(const QRectF& r) {
-    return {r.topLeft(),     QPointF(r.center().x(), r.top()),    r.topRight(),
-            QPointF(r.right(), r.center().y()), r.bottomRight(), QPointF(r.center().x(), r.bottom()),
+    return {r.topLeft(),     QPointF(r.center().x(), r.top()),
+            r.topRight(),    QPointF(r.right(), r.center().y()),
+            r.bottomRight(), QPointF(r.center().x(), r.bottom()),
             r.bottomLeft(),  QPointF(r.left(), r.center().y())};
 }
 
@@ -287,8 +290,8 @@ void TItemDeBanda::paint(QPainter* pintor, const QStyleOptionGraphicsItem*, QWid
                 pontos << QPointF(x, y);
         pintor->drawPoints(pontos.constData(), int(pontos.size()));
     }
-    pintor->setPen(CanetaCosmetica(isSelected() ? QColor(0x1e, 0x5a, 0xb4) : QColor(0xa0, 0xa0, 0xa0), 1,
-                                   Qt::DashLine));
+    pintor->setPen(
+        CanetaCosmetica(isSelected() ? QColor(0x1e, 0x5a, 0xb4) : QColor(0xa0, 0xa0, 0xa0), 1, Qt::DashLine));
     pintor->setBrush(Qt::NoBrush);
     pintor->drawRect(area);
 
@@ -350,7 +353,8 @@ void TItemDeObjeto::paint(QPainter* pintor, const QStyleOptionGraphicsItem*, QWi
 
     const QRectF r = QRectF(QPointF(0, 0), mTamanho).normalized();
     const TTipoDeObjeto tipo = mObjeto->TipoDeObjeto();
-    if (tipo == TTipoDeObjeto::Texto || tipo == TTipoDeObjeto::NumeroDaPagina || tipo == TTipoDeObjeto::Figura) {
+    if (tipo == TTipoDeObjeto::Texto || tipo == TTipoDeObjeto::NumeroDaPagina ||
+        tipo == TTipoDeObjeto::Figura) {
         // The outline shows where the object is, even when it prints nothing.
         pintor->setPen(CanetaCosmetica(QColor(0xb0, 0xb0, 0xb0), 1, Qt::DotLine));
         pintor->setBrush(Qt::NoBrush);
@@ -361,8 +365,8 @@ void TItemDeObjeto::paint(QPainter* pintor, const QStyleOptionGraphicsItem*, QWi
         pintor->drawLine(r.topLeft(), r.bottomRight());
         pintor->drawLine(r.topRight(), r.bottomLeft());
         const QString arquivo = mObjeto->Texto(QStringLiteral("Arquivo"));
-        EscreveEmMm(pintor, r, arquivo.isEmpty() ? QStringLiteral("Figura") : QFileInfo(arquivo).fileName(), 7,
-                    Qt::AlignCenter, QColor(0x60, 0x60, 0x60));
+        EscreveEmMm(pintor, r, arquivo.isEmpty() ? QStringLiteral("Figura") : QFileInfo(arquivo).fileName(),
+                    7, Qt::AlignCenter, QColor(0x60, 0x60, 0x60));
     }
     if (!isSelected())
         return;
@@ -381,13 +385,20 @@ void TItemDeObjeto::paint(QPainter* pintor, const QStyleOptionGraphicsItem*, QWi
 }
 
 // ---------------------------------------------------------------------------------------
-TCenaDoModelo::TCenaDoModelo(TDocumentoDoModelo& documento, QObject* pai) : QGraphicsScene(pai), mDoc(documento) {
+TCenaDoModelo::TCenaDoModelo(TDocumentoDoModelo& documento, QObject* pai)
+    : QGraphicsScene(pai), mDoc(documento) {
     setItemIndexMethod(QGraphicsScene::NoIndex);
     connect(this, &QGraphicsScene::selectionChanged, this, &TCenaDoModelo::AoAlterarSelecao);
     connect(&mDoc, &TDocumentoDoModelo::EstruturaAlterada, this, &TCenaDoModelo::Reconstroi);
     connect(&mDoc, &TDocumentoDoModelo::ElementoAlterado, this, &TCenaDoModelo::AoAlterarElemento);
     connect(&mDoc, &TDocumentoDoModelo::SelecaoPedida, this, &TCenaDoModelo::Seleciona);
     Reconstroi();
+}
+
+TCenaDoModelo::~TCenaDoModelo() {
+    // The items go while this object is whole (removing them changes the selection).
+    mReconstruindo = true;
+    clear();
 }
 
 const QImage* TCenaDoModelo::Imagem(const QString& arquivo) {
@@ -626,7 +637,8 @@ int TCenaDoModelo::AlcaEm(QPointF ponto, TItemDeObjeto** item) const {
     const double lado = 9.0 / mEscala;
     const QList<QPointF> alcas = PontosDasAlcas(QRectF(QPointF(0, 0), io->Retangulo().size()).normalized());
     for (int i = 0; i < alcas.size(); ++i)
-        if (std::fabs(local.x() - alcas[i].x()) <= lado / 2 && std::fabs(local.y() - alcas[i].y()) <= lado / 2) {
+        if (std::fabs(local.x() - alcas[i].x()) <= lado / 2 &&
+            std::fabs(local.y() - alcas[i].y()) <= lado / 2) {
             *item = io;
             return i;
         }
@@ -729,15 +741,32 @@ void TCenaDoModelo::mouseMoveEvent(QGraphicsSceneMouseEvent* evento) {
         const bool linha = mAncora->Objeto()->TipoDeObjeto() == TTipoDeObjeto::Linha;
         // A line's handles move its ends; other objects keep a positive size.
         switch (mAlca) {
-        case 0: r.setTopLeft(p); break;
-        case 1: r.setTop(p.y()); break;
-        case 2: r.setTopRight(p); break;
-        case 3: r.setRight(p.x()); break;
-        case 4: r.setBottomRight(p); break;
-        case 5: r.setBottom(p.y()); break;
-        case 6: r.setBottomLeft(p); break;
-        case 7: r.setLeft(p.x()); break;
-        default: break;
+        case 0:
+            r.setTopLeft(p);
+            break;
+        case 1:
+            r.setTop(p.y());
+            break;
+        case 2:
+            r.setTopRight(p);
+            break;
+        case 3:
+            r.setRight(p.x());
+            break;
+        case 4:
+            r.setBottomRight(p);
+            break;
+        case 5:
+            r.setBottom(p.y());
+            break;
+        case 6:
+            r.setBottomLeft(p);
+            break;
+        case 7:
+            r.setLeft(p.x());
+            break;
+        default:
+            break;
         }
         if (!linha)
             r = r.normalized();

@@ -68,6 +68,7 @@ public:
     static constexpr double AlturaDaFaixa = 5.0; // strip with the band's name (mm)
 
     explicit TCenaDoModelo(TDocumentoDoModelo& documento, QObject* pai = nullptr);
+    ~TCenaDoModelo() override;
 
     TDocumentoDoModelo& Documento() const { return mDoc; }
 
@@ -101,7 +102,7 @@ public:
     void DefineAjustaAGrade(bool ajusta) { mAjusta = ajusta; }
     double PassoDaGrade() const { return mPasso; }
     void DefinePassoDaGrade(double mm);
-    QSizeF Passo() const; // horizontal and vertical step of the grid
+    QSizeF Passo() const;             // horizontal and vertical step of the grid
     QPointF Ajusta(QPointF mm) const; // to the grid when snapping is on
 
     // Device pixels per millimetre of the view (handles keep their size on screen).

@@ -148,7 +148,8 @@ QList<TElementoDoModelo*> TInsercoesNoModelo::Elementos() const {
 // ---------------------------------------------------------------------------------------
 TComandoAdicionaObjeto::TComandoAdicionaObjeto(TDocumentoDoModelo& documento, TBandaDoRelatorio* banda,
                                                std::unique_ptr<TObjetoDoRelatorio> objeto)
-    : TComandoDoDesenhista(documento, QStringLiteral("Incluir %1").arg(objeto->Tipo())), mObjeto(objeto.get()) {
+    : TComandoDoDesenhista(documento, QStringLiteral("Incluir %1").arg(objeto->Tipo())),
+      mObjeto(objeto.get()) {
     mInsercoes.AcrescentaObjeto(banda, banda->QuantidadeDeObjetos(), std::move(objeto));
 }
 

@@ -124,7 +124,8 @@ private:
 // A new band from the toolbar.
 class TComandoAdicionaBanda : public TComandoDoDesenhista {
 public:
-    TComandoAdicionaBanda(TDocumentoDoModelo& documento, int posicao, std::unique_ptr<TBandaDoRelatorio> banda);
+    TComandoAdicionaBanda(TDocumentoDoModelo& documento, int posicao,
+                          std::unique_ptr<TBandaDoRelatorio> banda);
     void redo() override;
     void undo() override;
     TBandaDoRelatorio* Banda() const { return mBanda; }

@@ -6,8 +6,8 @@
 #include "reports/engine/screens/CenaDoModelo.h"
 #include "reports/engine/screens/ListaDeExpressoes.h"
 #include "reports/engine/screens/PainelDePropriedades.h"
-#include "reports/engine/screens/VisualizaRelatorio.h"
 #include "reports/engine/screens/VistaDoModelo.h"
+#include "reports/engine/screens/VisualizaRelatorio.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -92,7 +93,8 @@ TDesenhistaDeModelos::TDesenhistaDeModelos(TRelatorio& relatorio, QWidget* pai)
     connect(mPainel, &TPainelDePropriedades::Mensagem, this, &TDesenhistaDeModelos::Mensagem);
     connect(mExpressoes, &TListaDeExpressoes::ExpressaoEscolhida, this, [this](const QString& e) {
         if (!mPainel->InsereNoTextoEmEdicao(e))
-            Mensagem(QStringLiteral("Escolha um objeto de texto, ou clique no campo onde a expressão deve entrar"));
+            Mensagem(QStringLiteral(
+                "Escolha um objeto de texto, ou clique no campo onde a expressão deve entrar"));
     });
     connect(mDoc->Pilha(), &QUndoStack::cleanChanged, this, &TDesenhistaDeModelos::AtualizaTitulo);
     connect(mDoc->Pilha(), &QUndoStack::indexChanged, this, [this] { mAviso->clear(); });
@@ -117,7 +119,7 @@ QAction* TDesenhistaDeModelos::CriaAcao(const QString& nome, const QString& text
     if (!atalho.isEmpty()) {
         a->setShortcut(atalho);
         a->setToolTip(QStringLiteral("%1 (%2)").arg(QString(texto).remove(QLatin1Char('&')),
-                                                     atalho.toString(QKeySequence::NativeText)));
+                                                    atalho.toString(QKeySequence::NativeText)));
     }
     connect(a, &QAction::triggered, this, acao);
     addAction(a);
@@ -149,14 +151,17 @@ void TDesenhistaDeModelos::MontaAcoes() {
     mAcoes.insert(desfazer->objectName(), desfazer);
     QAction* refazer = mDoc->Pilha()->createRedoAction(this, QStringLiteral("&Refazer"));
     refazer->setObjectName(QStringLiteral("Refazer"));
-    refazer->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    refazer->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     addAction(refazer);
     mAcoes.insert(refazer->objectName(), refazer);
 
-    CriaAcao(QStringLiteral("Recortar"), QStringLiteral("Recor&tar"), QKeySequence::Cut, [this] { Recorta(); });
+    CriaAcao(QStringLiteral("Recortar"), QStringLiteral("Recor&tar"), QKeySequence::Cut,
+             [this] { Recorta(); });
     CriaAcao(QStringLiteral("Copiar"), QStringLiteral("&Copiar"), QKeySequence::Copy, [this] { Copia(); });
     CriaAcao(QStringLiteral("Colar"), QStringLiteral("C&olar"), QKeySequence::Paste, [this] { Cola(); });
-    CriaAcao(QStringLiteral("Excluir"), QStringLiteral("&Excluir"), QKeySequence::Delete, [this] { Exclui(); });
+    CriaAcao(QStringLiteral("Excluir"), QStringLiteral("&Excluir"), QKeySequence::Delete,
+             [this] { Exclui(); });
 
     CriaAcao(QStringLiteral("IncluirTexto"), QStringLiteral("Texto"), QKeySequence(),
              [this] { IncluiObjeto(TTipoDeObjeto::Texto); });
@@ -170,8 +175,8 @@ void TDesenhistaDeModelos::MontaAcoes() {
              [this] { IncluiObjeto(TTipoDeObjeto::Figura); });
     mMenuDeBandas = new QMenu(QStringLiteral("Incluir &banda"), this);
     for (TTipoDeBanda t : TBandaDoRelatorio::Tipos()) {
-        QAction* a = CriaAcao(QStringLiteral("IncluirBanda") + TBandaDoRelatorio::NomeDoTipo(t), NomeDaBandaNaTela(t),
-                              QKeySequence(), [this, t] { IncluiBanda(t); });
+        QAction* a = CriaAcao(QStringLiteral("IncluirBanda") + TBandaDoRelatorio::NomeDoTipo(t),
+                              NomeDaBandaNaTela(t), QKeySequence(), [this, t] { IncluiBanda(t); });
         mMenuDeBandas->addAction(a);
     }
     CriaAcao(QStringLiteral("SubirBanda"), QStringLiteral("Subir banda"), QKeySequence(),
@@ -188,12 +193,14 @@ void TDesenhistaDeModelos::MontaAcoes() {
         {"AlinharCentroVertical", "Centralizar na vertical", TAlinhamentoDeObjetos::CentroVertical},
     };
     for (const auto& [nome, texto, al] : alinhamentos)
-        CriaAcao(QString::fromLatin1(nome), QString::fromUtf8(texto), QKeySequence(), [this, al] { Alinha(al); });
+        CriaAcao(QString::fromLatin1(nome), QString::fromUtf8(texto), QKeySequence(),
+                 [this, al] { Alinha(al); });
 
-    QAction* grade = CriaAcao(QStringLiteral("AjustarAGrade"), QStringLiteral("Grade"), QKeySequence(), [this] {
-        mCena->DefineAjustaAGrade(mAcoes.value(QStringLiteral("AjustarAGrade"))->isChecked());
-        mCena->update();
-    });
+    QAction* grade =
+        CriaAcao(QStringLiteral("AjustarAGrade"), QStringLiteral("Grade"), QKeySequence(), [this] {
+            mCena->DefineAjustaAGrade(mAcoes.value(QStringLiteral("AjustarAGrade"))->isChecked());
+            mCena->update();
+        });
     grade->setCheckable(true);
     grade->setChecked(mCena->AjustaAGrade());
     grade->setToolTip(QStringLiteral("Ajusta à grade as posições arrastadas com o mouse"));
@@ -223,15 +230,16 @@ void TDesenhistaDeModelos::MontaTela() {
             editar->addAction(Acao(QString::fromLatin1(n)));
     }
     QMenu* inserir = menus->addMenu(QStringLiteral("&Inserir"));
-    for (const char* n : {"IncluirTexto", "IncluirNumeroDaPagina", "IncluirLinha", "IncluirRetangulo", "IncluirFigura"})
+    for (const char* n :
+         {"IncluirTexto", "IncluirNumeroDaPagina", "IncluirLinha", "IncluirRetangulo", "IncluirFigura"})
         inserir->addAction(Acao(QString::fromLatin1(n)));
     inserir->addSeparator();
     inserir->addMenu(mMenuDeBandas);
     inserir->addAction(Acao(QStringLiteral("SubirBanda")));
     inserir->addAction(Acao(QStringLiteral("DescerBanda")));
     QMenu* organizar = menus->addMenu(QStringLiteral("&Organizar"));
-    for (const char* n : {"AlinharEsquerda", "AlinharDireita", "AlinharTopo", "AlinharBase", "AlinharCentroHorizontal",
-                          "AlinharCentroVertical"})
+    for (const char* n : {"AlinharEsquerda", "AlinharDireita", "AlinharTopo", "AlinharBase",
+                          "AlinharCentroHorizontal", "AlinharCentroVertical"})
         organizar->addAction(Acao(QString::fromLatin1(n)));
     organizar->addSeparator();
     organizar->addAction(Acao(QStringLiteral("AjustarAGrade")));
@@ -242,9 +250,9 @@ void TDesenhistaDeModelos::MontaTela() {
     auto* barra = new QToolBar(this);
     barra->setToolButtonStyle(Qt::ToolButtonTextOnly);
     barra->setIconSize(QSize(16, 16));
-    for (const char* n : {"Salvar", "Visualizar", "", "Desfazer", "Refazer", "", "Recortar", "Copiar", "Colar",
-                          "Excluir", "", "IncluirTexto", "IncluirNumeroDaPagina", "IncluirLinha", "IncluirRetangulo",
-                          "IncluirFigura"}) {
+    for (const char* n :
+         {"Salvar", "Visualizar", "", "Desfazer", "Refazer", "", "Recortar", "Copiar", "Colar", "Excluir", "",
+          "IncluirTexto", "IncluirNumeroDaPagina", "IncluirLinha", "IncluirRetangulo", "IncluirFigura"}) {
         if (!*n)
             barra->addSeparator();
         else
@@ -262,8 +270,8 @@ void TDesenhistaDeModelos::MontaTela() {
 
     auto* barra2 = new QToolBar(this);
     barra2->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (const char* n : {"AlinharEsquerda", "AlinharDireita", "AlinharTopo", "AlinharBase", "AlinharCentroHorizontal",
-                          "AlinharCentroVertical"})
+    for (const char* n : {"AlinharEsquerda", "AlinharDireita", "AlinharTopo", "AlinharBase",
+                          "AlinharCentroHorizontal", "AlinharCentroVertical"})
         barra2->addAction(Acao(QString::fromLatin1(n)));
     barra2->addSeparator();
     barra2->addAction(Acao(QStringLiteral("AjustarAGrade")));
@@ -284,12 +292,21 @@ void TDesenhistaDeModelos::MontaTela() {
     for (int z : {50, 75, 100, 125, 150, 200, 300, 400})
         mZoom->addItem(QStringLiteral("%1%").arg(z), z / 100.0);
     mZoom->addItem(QStringLiteral("Largura da página"), 0.0);
+    mZoom->setEditable(true);
+    mZoom->setInsertPolicy(QComboBox::NoInsert);
     connect(mZoom, &QComboBox::activated, this, [this](int i) {
         const double z = mZoom->itemData(i).toDouble();
         if (z > 0)
             mVista->DefineZoom(z);
         else
             AjustaZoomALargura();
+    });
+    connect(mZoom->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        // A typed percentage ("80", "80%").
+        bool ok = false;
+        const double z = mZoom->currentText().remove(QLatin1Char('%')).trimmed().toDouble(&ok);
+        if (ok && z > 0)
+            mVista->DefineZoom(z / 100.0);
     });
     barra2->addWidget(mZoom);
     barra2->addAction(Acao(QStringLiteral("AmpliarZoom")));
@@ -300,11 +317,7 @@ void TDesenhistaDeModelos::MontaTela() {
     mVista = new TVistaDoModelo(mCena, divisor);
     connect(mVista, &TVistaDoModelo::ZoomAlterado, this, [this](double z) {
         const QSignalBlocker bloqueio(mZoom);
-        const int i = mZoom->findData(std::round(z * 100) / 100.0);
-        if (i >= 0)
-            mZoom->setCurrentIndex(i);
-        else
-            mZoom->setEditText(QStringLiteral("%1%").arg(int(std::round(z * 100))));
+        mZoom->setEditText(QStringLiteral("%1%").arg(int(std::round(z * 100))));
     });
     auto* lateral = new QSplitter(Qt::Vertical, divisor);
     mPainel = new TPainelDePropriedades(*mDoc, lateral);
@@ -348,8 +361,9 @@ void TDesenhistaDeModelos::AtualizaExpressoes() {
 
 void TDesenhistaDeModelos::AtualizaTitulo() {
     const QString arquivo = mDoc->Modelo().Arquivo();
-    QString titulo = QStringLiteral("Desenho do modelo - %1")
-                         .arg(arquivo.isEmpty() ? QStringLiteral("(sem nome)") : QFileInfo(arquivo).fileName());
+    QString titulo =
+        QStringLiteral("Desenho do modelo - %1")
+            .arg(arquivo.isEmpty() ? QStringLiteral("(sem nome)") : QFileInfo(arquivo).fileName());
     if (Alterado())
         titulo += QStringLiteral(" *");
     setWindowTitle(titulo);
@@ -367,11 +381,12 @@ void TDesenhistaDeModelos::AtualizaAcoes() {
                                dados->hasFormat(TDocumentoDoModelo::TipoBandas) ||
                                dados->text().contains(QLatin1String("<Relatorio"))));
     const bool varios = mCena->ObjetosSelecionados().size() > 1;
-    for (const char* n : {"AlinharEsquerda", "AlinharDireita", "AlinharTopo", "AlinharBase", "AlinharCentroHorizontal",
-                          "AlinharCentroVertical"})
+    for (const char* n : {"AlinharEsquerda", "AlinharDireita", "AlinharTopo", "AlinharBase",
+                          "AlinharCentroHorizontal", "AlinharCentroVertical"})
         Acao(QString::fromLatin1(n))->setEnabled(varios);
     const bool temBanda = mDoc->Modelo().QuantidadeDeBandas() > 0;
-    for (const char* n : {"IncluirTexto", "IncluirNumeroDaPagina", "IncluirLinha", "IncluirRetangulo", "IncluirFigura"})
+    for (const char* n :
+         {"IncluirTexto", "IncluirNumeroDaPagina", "IncluirLinha", "IncluirRetangulo", "IncluirFigura"})
         Acao(QString::fromLatin1(n))->setEnabled(temBanda);
     const bool umaBanda = mCena->BandasSelecionadas().size() == 1;
     Acao(QStringLiteral("SubirBanda"))->setEnabled(umaBanda);
@@ -424,7 +439,9 @@ void TDesenhistaDeModelos::Visualiza() {
     const QStringList problemas = mRelatorio.TextosDosProblemas();
     if (!problemas.isEmpty()) {
         Mensagem(problemas.size() == 1 ? problemas.first()
-                                       : QStringLiteral("%1 problemas; o primeiro: %2").arg(problemas.size()).arg(problemas.first()));
+                                       : QStringLiteral("%1 problemas; o primeiro: %2")
+                                             .arg(problemas.size())
+                                             .arg(problemas.first()));
         mAviso->setToolTip(problemas.join(QLatin1Char('\n')));
     }
 }
@@ -488,7 +505,7 @@ void TDesenhistaDeModelos::IncluiObjeto(TTipoDeObjeto tipo) {
 void TDesenhistaDeModelos::IncluiBanda(TTipoDeBanda tipo) {
     TBandaDoRelatorio* atual = mCena->BandaAtual();
     const int posicao = atual && !mCena->Selecao().isEmpty() ? mDoc->Modelo().IndiceDaBanda(atual) + 1
-                                                            : mDoc->Modelo().QuantidadeDeBandas();
+                                                             : mDoc->Modelo().QuantidadeDeBandas();
     mDoc->AdicionaBanda(tipo, posicao);
     AtualizaAcoes();
 }
@@ -515,8 +532,8 @@ void TDesenhistaDeModelos::AjustaZoomALargura() {
 // ---------------------------------------------------------------------------------------
 void TDesenhistaDeModelos::closeEvent(QCloseEvent* evento) {
     if (Alterado() &&
-        Pergunta(QStringLiteral("O modelo foi alterado. Deseja gravar as alterações?"), QStringLiteral("S")) ==
-            QLatin1String("S") &&
+        Pergunta(QStringLiteral("O modelo foi alterado. Deseja gravar as alterações?"),
+                 QStringLiteral("S")) == QLatin1String("S") &&
         !Salva()) {
         evento->ignore();
         return;

@@ -7,7 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
-TDocumentoDoModelo::TDocumentoDoModelo(TModeloDeRelatorio& modelo, QObject* pai) : QObject(pai), mModelo(modelo) {}
+TDocumentoDoModelo::TDocumentoDoModelo(TModeloDeRelatorio& modelo, QObject* pai)
+    : QObject(pai), mModelo(modelo) {}
 
 QMarginsF TDocumentoDoModelo::Margens() const {
     const TPaginaDoModelo& p = mModelo.Pagina();
@@ -16,9 +17,9 @@ QMarginsF TDocumentoDoModelo::Margens() const {
     if (Matricial()) {
         // On the character grid, as the engine prints them.
         const QSizeF c = Celula();
-        m = QMarginsF(std::round(m.left() / c.width()) * c.width(), std::round(m.top() / c.height()) * c.height(),
-                      std::round(m.right() / c.width()) * c.width(),
-                      std::round(m.bottom() / c.height()) * c.height());
+        m = QMarginsF(
+            std::round(m.left() / c.width()) * c.width(), std::round(m.top() / c.height()) * c.height(),
+            std::round(m.right() / c.width()) * c.width(), std::round(m.bottom() / c.height()) * c.height());
     }
     return m;
 }
@@ -77,7 +78,8 @@ QRectF Arredondado(const QRectF& r) {
 } // namespace
 
 // ---------------------------------------------------------------------------------------
-QList<TMudancaDeGeometria> TDocumentoDoModelo::MudancasReais(const QList<TMudancaDeGeometria>& mudancas) const {
+QList<TMudancaDeGeometria>
+TDocumentoDoModelo::MudancasReais(const QList<TMudancaDeGeometria>& mudancas) const {
     QList<TMudancaDeGeometria> reais;
     for (TMudancaDeGeometria m : mudancas) {
         if (!m.objeto)
@@ -137,7 +139,8 @@ bool TDocumentoDoModelo::RedimensionaObjetos(const QList<TObjetoDoRelatorio*>& o
     return AlteraGeometria(l, QStringLiteral("Redimensionar"));
 }
 
-bool TDocumentoDoModelo::Alinha(const QList<TObjetoDoRelatorio*>& objetos, TAlinhamentoDeObjetos alinhamento) {
+bool TDocumentoDoModelo::Alinha(const QList<TObjetoDoRelatorio*>& objetos,
+                                TAlinhamentoDeObjetos alinhamento) {
     if (objetos.size() < 2)
         return false;
     QRectF envolvente = objetos.first()->Retangulo().normalized();
@@ -199,7 +202,8 @@ bool TDocumentoDoModelo::AlteraPropriedade(const QList<TElementoDoModelo*>& elem
             bool usado = false;
             for (int i = 0; i < mModelo.QuantidadeDeBandas() && !usado; ++i) {
                 const TBandaDoRelatorio* b = mModelo.Banda(i);
-                usado = (b != e && b->Nome() == novo) || (b->ObjetoPeloNome(novo) && b->ObjetoPeloNome(novo) != e);
+                usado = (b != e && b->Nome() == novo) ||
+                        (b->ObjetoPeloNome(novo) && b->ObjetoPeloNome(novo) != e);
             }
             if (usado || elementos.size() > 1) {
                 if (erro)
@@ -371,7 +375,8 @@ QList<TElementoDoModelo*> TDocumentoDoModelo::Cola(const QByteArray& xml, TBanda
                 if (cobre) {
                     const QSizeF passo = Matricial() ? Celula() : QSizeF(2.0, 2.0);
                     QRectF r = objeto->Retangulo().translated(passo.width(), passo.height());
-                    objeto->DefineRetangulo(QRectF(Arredonda(r.x()), Arredonda(r.y()), r.width(), r.height()));
+                    objeto->DefineRetangulo(
+                        QRectF(Arredonda(r.x()), Arredonda(r.y()), r.width(), r.height()));
                 }
                 insercoes.AcrescentaObjeto(destino, indice++, std::move(objeto));
             }

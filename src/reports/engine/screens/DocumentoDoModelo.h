@@ -62,8 +62,8 @@ public:
     bool MoveObjetos(const QList<TObjetoDoRelatorio*>& objetos, QPointF deslocamento);
     bool RedimensionaObjetos(const QList<TObjetoDoRelatorio*>& objetos, QSizeF aumento);
     bool Alinha(const QList<TObjetoDoRelatorio*>& objetos, TAlinhamentoDeObjetos alinhamento);
-    bool AlteraPropriedade(const QList<TElementoDoModelo*>& elementos, const QString& nome, const QVariant& valor,
-                           QString* erro = nullptr);
+    bool AlteraPropriedade(const QList<TElementoDoModelo*>& elementos, const QString& nome,
+                           const QVariant& valor, QString* erro = nullptr);
     TObjetoDoRelatorio* AdicionaObjeto(TBandaDoRelatorio* banda, TTipoDeObjeto tipo, QPointF posicao);
     TBandaDoRelatorio* AdicionaBanda(TTipoDeBanda tipo, int posicao);
     bool Exclui(const QList<TElementoDoModelo*>& elementos);

@@ -45,8 +45,8 @@ TListaDeExpressoes::TListaDeExpressoes(QWidget* pai) : QWidget(pai) {
     });
 }
 
-void TListaDeExpressoes::Define(const QList<std::pair<QString, QStringList>>& conjuntos, const QStringList& variaveis,
-                                const QList<TDescricaoDeFuncao>& funcoes) {
+void TListaDeExpressoes::Define(const QList<std::pair<QString, QStringList>>& conjuntos,
+                                const QStringList& variaveis, const QList<TDescricaoDeFuncao>& funcoes) {
     mArvore->clear();
     auto* dados = new QTreeWidgetItem(mArvore, {QStringLiteral("Conjuntos de dados")});
     for (const auto& [nome, campos] : conjuntos) {
@@ -87,7 +87,8 @@ void TListaDeExpressoes::Define(const QList<std::pair<QString, QStringList>>& co
         QTreeWidgetItem*& categoria = categorias[f.Categoria];
         if (!categoria)
             categoria = new QTreeWidgetItem(grupoDeFuncoes, {f.Categoria});
-        Folha(categoria, f.Nome, f.Nome + QStringLiteral("()"), f.Declaracao + QLatin1Char('\n') + f.Descricao);
+        Folha(categoria, f.Nome, f.Nome + QStringLiteral("()"),
+              f.Declaracao + QLatin1Char('\n') + f.Descricao);
     }
     mArvore->expandToDepth(0);
 }

@@ -135,8 +135,8 @@ void TPainelDePropriedades::Reconstroi() {
     }
     // The properties that every element shown has, with the same type.
     const TElementoDoModelo* primeiro = mElementos.first();
-    const bool geometriaEmCelulas = mDoc.Matricial() && primeiro != &mDoc.Modelo() &&
-                                    primeiro != &mDoc.Modelo().Pagina();
+    const bool geometriaEmCelulas =
+        mDoc.Matricial() && primeiro != &mDoc.Modelo() && primeiro != &mDoc.Modelo().Pagina();
     const QSizeF celula = mDoc.Celula();
     for (const TPropriedade& p : primeiro->Propriedades()) {
         bool comum = true;
@@ -247,8 +247,9 @@ QWidget* TPainelDePropriedades::CriaEditor(TLinha& l) {
             b->setToolTip(QStringLiteral("Escolher o arquivo"));
             connect(b, &QToolButton::clicked, this, [this, e, nome] {
                 const QString pasta = QFileInfo(mDoc.Modelo().Arquivo()).absolutePath();
-                QString a = QFileDialog::getOpenFileName(this, QStringLiteral("Figura"), pasta,
-                                                         QStringLiteral("Imagens (*.png *.jpg *.jpeg *.bmp *.gif)"));
+                QString a =
+                    QFileDialog::getOpenFileName(this, QStringLiteral("Figura"), pasta,
+                                                 QStringLiteral("Imagens (*.png *.jpg *.jpeg *.bmp *.gif)"));
                 if (a.isEmpty())
                     return;
                 // Beside the template the name alone is kept, so the folder can move.
@@ -371,7 +372,8 @@ void TPainelDePropriedades::Aplica(const QString& nome) {
             if (!campo->isModified())
                 return;
             bool ok = false;
-            const double d = QString(texto).trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+            const double d =
+                QString(texto).trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
             if (!ok) {
                 emit Mensagem(QStringLiteral("Valor inválido para %1: %2").arg(nome, texto));
                 AtualizaValores();

@@ -44,8 +44,8 @@ protected:
 private:
     struct TLinha {
         QString nome;
-        int tipo;          // TTipoDePropriedade
-        double fator = 1;  // mm per displayed unit (dot-matrix cells)
+        int tipo;         // TTipoDePropriedade
+        double fator = 1; // mm per displayed unit (dot-matrix cells)
         QWidget* editor = nullptr;
     };
     void Reconstroi();

@@ -124,7 +124,8 @@ void TVistaDoModelo::DefineZoom(double zoom) {
     const QList<QGraphicsItem*> itens = mCena->items();
     for (QGraphicsItem* item : itens)
         if (item->type() == TItemDeObjeto::Type)
-            static_cast<TItemDeObjeto*>(item)->DefineRetangulo(static_cast<TItemDeObjeto*>(item)->Retangulo());
+            static_cast<TItemDeObjeto*>(item)->DefineRetangulo(
+                static_cast<TItemDeObjeto*>(item)->Retangulo());
     mReguaHorizontal->update();
     mReguaVertical->update();
     emit ZoomAlterado(mZoom);

@@ -105,23 +105,19 @@ bool TDMDaEmpresa::CriaBDDaEmpresa(TClssBDDaEmpresa& bd) {
 
 // --- opening a company ------------------------------------------------------------------
 
-bool TDMDaEmpresa::Reconecta(TClssBDDaEmpresa& bd) {
-    return ConectaBD(bd);
-}
-
 bool TDMDaEmpresa::AbreEmpresa(TClssCadEmpresa& empresa) {
     TClssBDDaEmpresa& bd = empresa.BDLivro;
     try {
         {
             TCursorOcupado ocupado;
-            if (!Reconecta(bd))
+            if (!ConectaBD(bd))
                 return false;
             AtualizaEstruturaBD(empresa);
             EsquemaDaEmpresa::GaranteFuncoes(Banco);
             EsquemaDaEmpresa::GaranteContadores(Banco);
             EsquemaDaEmpresa::GaranteIndices(Banco);
             // Every later statement sees the upgraded structure.
-            if (!Reconecta(bd))
+            if (!ConectaBD(bd))
                 return false;
         }
         if (!AbreConfigEmpresa())

@@ -149,7 +149,6 @@ private:
     QVariantMap LinhaDoSistema(const TClssCadEmpresa& empresa);
     void CompletaComDadosDoSistema(TClssCadEmpresa& empresa);
     void FechaSemMensagem();
-    bool Reconecta(TClssBDDaEmpresa& bd);
 
     struct TCadastro {
         QString nome;

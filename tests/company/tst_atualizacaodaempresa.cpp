@@ -236,6 +236,20 @@ private slots:
         QCOMPARE(a.dm->Banco.Consulta("SELECT COUNT(*) FROM DEPARTAMENTOS").Escalar().toInt(), 2);
     }
 
+    void dominioDeUmaTentativaAnterior() {
+        // The version table is missing but a domain it needs is already there (a first
+        // attempt stopped after creating it): the ladder goes through.
+        TAmbiente a;
+        EmpresaDeTeste::CriaEmpresaAntiga(a.Caminho(QStringLiteral("KWL001.FDB")));
+        a.Executa(QStringLiteral("KWL001.FDB"), {QStringLiteral("CREATE DOMAIN DATAEHORA AS TIMESTAMP")});
+        TInteracaoRoteirizada porta;
+        TClssCadEmpresa empresa = a.Empresa(QStringLiteral("001"));
+        QVERIFY(a.dm->EscolheEmpresa(empresa));
+        QCOMPARE(porta.mensagens,
+                 MensagensDosPassos(QStringList{QStringLiteral("08/06/2011")} + kDatasDosPassos));
+        ComparaComModelo(a.dm->Banco);
+    }
+
     void versaoNaoIdentificada_data() {
         QTest::addColumn<QString>("estrago");
         QTest::newRow("sem linha") << "DELETE FROM VERSAODOBANCODADOS";

@@ -196,7 +196,10 @@ TAlteracaoDeSenha::TResposta TAlteracaoDeSenha::Ok(const QString& antiga, const 
         MostraMensagem(QStringLiteral("Erro: Senha de Confirmação Incorreta!"));
         return TResposta::Continua;
     }
-    sessao.SenhaDoUsuario = CalculaSenha(sessao.NomeDoUsuario, Senha10(nova));
-    GravaSenha(sessao.SenhaDoUsuario);
+    // The session takes the new digest only once it is stored, so that a refused
+    // write leaves the old password valid in both.
+    const QString digest = CalculaSenha(sessao.NomeDoUsuario, Senha10(nova));
+    GravaSenha(digest);
+    sessao.SenhaDoUsuario = digest;
     return TResposta::Fecha;
 }

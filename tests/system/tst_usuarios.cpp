@@ -4,6 +4,7 @@
 #include "InteracaoRoteirizada.h"
 
 #include "app/SessaoAtual.h"
+#include "common/Erro.h"
 #include "common/Rotinas.h"
 #include "system/CalculaSenha.h"
 #include "system/ClssConfiguracaoDoUsuario.h"
@@ -201,6 +202,30 @@ private slots:
         TLogin outro = NovoLogin();
         outro.Inicia();
         QCOMPARE(outro.Ok("ANA", "nova1", QDate::currentDate()), TLogin::TResposta::Entrou);
+    }
+
+    // A refused write leaves the session's digest as stored, so the old password
+    // still counts as the old one.
+    void alteracaoDeSenhaRecusadaPeloBanco() {
+        TInteracaoRoteirizada porta;
+        TLogin login = NovoLogin();
+        login.Inicia();
+        QCOMPARE(login.Ok("BETO", "", QDate::currentDate()), TLogin::TResposta::Entrou);
+        const QString antes = SessaoAtual().SenhaDoUsuario;
+        TBancoDeDados& banco = DMPrincipal().Banco;
+        banco.Executa("CREATE EXCEPTION E_SENHA_RECUSADA 'senha recusada'");
+        banco.Executa("CREATE TRIGGER T_SENHA_RECUSADA FOR CADUSUARIO BEFORE UPDATE AS "
+                      "BEGIN EXCEPTION E_SENHA_RECUSADA; END");
+        TAlteracaoDeSenha alt;
+        QVERIFY(alt.Inicia());
+        QVERIFY_THROWS_EXCEPTION(TErro, alt.Ok("", "nova", "nova"));
+        banco.Executa("DROP TRIGGER T_SENHA_RECUSADA");
+        banco.Executa("DROP EXCEPTION E_SENHA_RECUSADA");
+        QCOMPARE(SessaoAtual().SenhaDoUsuario, antes);
+        QCOMPARE(banco.Consulta("SELECT NHAUSR FROM CADUSUARIO WHERE IDUSR = 2").Escalar().toString(), antes);
+        QCOMPARE(alt.Ok("", "nova", "nova"), TAlteracaoDeSenha::TResposta::Fecha);
+        QCOMPARE(porta.mensagens, QStringList{});
+        banco.Executa("UPDATE CADUSUARIO SET NHAUSR = ? WHERE IDUSR = 2", {CalculaSenha("BETO", "")});
     }
 };
 

@@ -246,63 +246,116 @@ QString DespejoDaPagina(const TPaginaGerada& pagina) {
     return s;
 }
 
-QString PaginaComoTexto(const TPaginaGerada& pagina) {
-    const int colunas = pagina.matricial ? std::max(1, pagina.colunas)
-                                         : std::max(1, int(std::lround(pagina.tamanho.width() / 2.54)));
-    const int linhas = pagina.matricial ? std::max(1, pagina.linhas)
-                                        : std::max(1, int(std::lround(pagina.tamanho.height() * 6 / 25.4)));
-    const double cx = pagina.tamanho.width() / colunas;
-    const double cy = pagina.tamanho.height() / linhas;
-    QList<QString> grade(linhas, QString(colunas, QLatin1Char(' ')));
-    const auto escreve = [&](int linha, int coluna, const QString& t) {
-        if (linha < 0 || linha >= linhas)
-            return;
-        for (int i = 0; i < t.size(); ++i)
-            if (coluna + i >= 0 && coluna + i < colunas)
-                grade[linha][coluna + i] = t.at(i);
-    };
+namespace {
+// Text lines and rules of a page with their vertical position (mm), in the order the
+// character grid is filled.
+struct TLinhaDeTexto {
+    double y;
+    const TItemGerado* item;
+    int indice; // line of the item; -1 for a horizontal rule
+};
+
+std::vector<TLinhaDeTexto> LinhasDaPagina(const TPaginaGerada& pagina) {
+    std::vector<TLinhaDeTexto> linhas;
     for (const TItemGerado& item : pagina.itens) {
         const QRectF& r = item.retangulo;
-        if (item.tipo == TTipoDeItem::Linha && item.cor.isValid()) {
-            if (r.height() < cy / 2) {
-                const int l = int(std::floor(r.top() / cy + 0.5 - 1e-9));
-                const int c0 = int(std::lround(r.left() / cx)), c1 = int(std::lround(r.right() / cx));
-                escreve(std::clamp(l, 0, linhas - 1), c0, QString(std::max(0, c1 - c0), QLatin1Char('-')));
-            } else if (r.width() < cx / 2) {
-                const int c = int(std::lround(r.left() / cx));
-                const int l0 = int(std::lround(r.top() / cy)), l1 = int(std::lround(r.bottom() / cy));
-                for (int l = l0; l < l1; ++l)
-                    escreve(l, c, QStringLiteral("|"));
-            }
+        if (item.tipo == TTipoDeItem::Linha && item.cor.isValid() && r.height() < 0.5) {
+            linhas.push_back(TLinhaDeTexto{r.top(), &item, -1});
+        } else if (item.tipo == TTipoDeItem::Texto && item.estilo) {
+            const TEstiloDeTexto& e = *item.estilo;
+            const double total = e.alturaDaLinha * item.linhas.size();
+            double topo = r.top();
+            if (e.alinhamentoVertical == 1)
+                topo += (r.height() - total) / 2;
+            else if (e.alinhamentoVertical == 2)
+                topo += r.height() - total;
+            for (int i = 0; i < item.linhas.size(); ++i)
+                linhas.push_back(TLinhaDeTexto{topo + i * e.alturaDaLinha, &item, i});
+        }
+    }
+    std::stable_sort(linhas.begin(), linhas.end(),
+                     [](const TLinhaDeTexto& a, const TLinhaDeTexto& b) { return a.y < b.y; });
+    return linhas;
+}
+} // namespace
+
+QString PaginaComoTexto(const TPaginaGerada& pagina) {
+    // A dot-matrix page keeps its own grid. Any other page gets columns of 2 mm and one
+    // row per distinct line position, with a blank row where the page leaves a gap.
+    const bool grade = pagina.matricial;
+    const int colunas =
+        grade ? std::max(1, pagina.colunas) : std::max(1, int(std::lround(pagina.tamanho.width() / 2.0)));
+    const double cx = pagina.tamanho.width() / colunas;
+    const double cy = grade ? pagina.tamanho.height() / std::max(1, pagina.linhas) : 0;
+    const std::vector<TLinhaDeTexto> linhas = LinhasDaPagina(pagina);
+
+    QList<QString> saida;
+    if (grade)
+        saida.fill(QString(colunas, QLatin1Char(' ')), std::max(1, pagina.linhas));
+    double yDaLinha = -1e9;
+    double alturaDaLinha = 0;
+    int atual = -1;
+    const auto linhaDe = [&](const TLinhaDeTexto& l) {
+        if (grade)
+            return int(std::floor(l.y / cy + 0.5));
+        const double altura = l.indice < 0 ? 0.0 : l.item->estilo->alturaDaLinha;
+        if (atual < 0 ||
+            l.y - yDaLinha >=
+                std::max(1.0, 0.6 * std::min(alturaDaLinha, altura > 0 ? altura : alturaDaLinha))) {
+            if (atual >= 0 && l.y - yDaLinha > 2.2 * std::max(alturaDaLinha, 3.0))
+                saida.append(QString());
+            saida.append(QString(colunas, QLatin1Char(' ')));
+            atual = int(saida.size()) - 1;
+            yDaLinha = l.y;
+            alturaDaLinha = altura > 0 ? altura : 4.0;
+        }
+        return atual;
+    };
+    const auto escreve = [&](int linha, int coluna, const QString& t) {
+        if (linha < 0 || linha >= saida.size())
+            return;
+        QString& destino = saida[linha];
+        if (destino.isEmpty())
+            destino = QString(colunas, QLatin1Char(' '));
+        for (int i = 0; i < t.size(); ++i)
+            if (coluna + i >= 0 && coluna + i < colunas)
+                destino[coluna + i] = t.at(i);
+    };
+    for (const TLinhaDeTexto& l : linhas) {
+        const QRectF& r = l.item->retangulo;
+        const int linha = linhaDe(l);
+        if (l.indice < 0) {
+            const int c0 = int(std::lround(r.left() / cx)), c1 = int(std::lround(r.right() / cx));
+            escreve(linha, c0, QString(std::max(0, c1 - c0), QLatin1Char('-')));
             continue;
         }
-        if (item.tipo != TTipoDeItem::Texto || !item.estilo)
-            continue;
-        const TEstiloDeTexto& e = *item.estilo;
+        const TEstiloDeTexto& e = *l.item->estilo;
         const int c0 = int(std::lround((r.left() + e.recuo) / cx));
         const int c1 = int(std::lround((r.right() - e.recuo) / cx));
         const int largura = std::max(1, c1 - c0);
-        const double lh = pagina.matricial ? cy : std::max(cy, e.alturaDaLinha);
-        const double total = lh * item.linhas.size();
-        double topo = r.top();
-        if (e.alinhamentoVertical == 1)
-            topo += (r.height() - total) / 2;
-        else if (e.alinhamentoVertical == 2)
-            topo += r.height() - total;
-        for (int i = 0; i < item.linhas.size(); ++i) {
-            QString t = item.linhas.at(i).left(largura);
-            int c = c0;
-            if (e.alinhamento == 1)
-                c = c0 + (largura - int(t.size())) / 2;
-            else if (e.alinhamento == 2)
-                c = c1 - int(t.size());
-            escreve(int(std::lround((topo + i * lh) / cy)), c, t);
-        }
+        const QString t = l.item->linhas.at(l.indice).left(largura);
+        int c = c0;
+        if (e.alinhamento == 1)
+            c = c0 + (largura - int(t.size())) / 2;
+        else if (e.alinhamento == 2)
+            c = c1 - int(t.size());
+        escreve(linha, c, t);
     }
-    while (!grade.isEmpty() && grade.last().trimmed().isEmpty())
-        grade.removeLast();
+    // Vertical lines only on the dot-matrix grid.
+    if (grade)
+        for (const TItemGerado& item : pagina.itens) {
+            const QRectF& r = item.retangulo;
+            if (item.tipo != TTipoDeItem::Linha || !item.cor.isValid() || r.width() >= cx / 2 ||
+                r.height() < cy / 2)
+                continue;
+            const int c = int(std::lround(r.left() / cx));
+            for (int l = int(std::lround(r.top() / cy)); l < int(std::lround(r.bottom() / cy)); ++l)
+                escreve(l, c, QStringLiteral("|"));
+        }
+    while (!saida.isEmpty() && saida.last().trimmed().isEmpty())
+        saida.removeLast();
     QString s;
-    for (QString& l : grade) {
+    for (QString& l : saida) {
         while (l.endsWith(QLatin1Char(' ')))
             l.chop(1);
         s += l + QLatin1Char('\n');

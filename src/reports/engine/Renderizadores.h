@@ -18,9 +18,10 @@ void DesenhaPagina(QPainter& pintor, const TPaginaGerada& pagina, double pontosP
 // One line per item: kind, object, position and size in mm, text.
 QString DespejoDaPagina(const TPaginaGerada& pagina);
 
-// The page on a character grid: a dot-matrix page uses its own columns and rows; any
-// other page uses 10 characters per inch and 6 lines per inch. Lines and rectangles
-// other than horizontal and vertical lines are left out. Trailing blanks are cut.
+// The page as text. A dot-matrix page is its own character grid (horizontal lines as
+// "-", vertical ones as "|"). Any other page gets columns of 2 mm and one row per
+// distinct line position, a blank row where the page leaves a gap, horizontal lines as
+// "-". Frames, rectangles and pictures are left out; trailing blanks are cut.
 QString PaginaComoTexto(const TPaginaGerada& pagina);
 
 // Counts pages and keeps nothing.

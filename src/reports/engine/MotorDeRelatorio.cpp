@@ -704,6 +704,10 @@ void TMotor::CompilaBanda(TBandaC& b) {
         if (b.tipo == TTipoDeBanda::DadosDetalhe) {
             b.campoMestre = mAvaliador.Compila(m.Texto(QStringLiteral("CampoMestre")), b.nome);
             b.campoDetalhe = mAvaliador.Compila(m.Texto(QStringLiteral("CampoDetalhe")), b.nome);
+            if ((b.campoMestre < 0) != (b.campoDetalhe < 0))
+                Problema(b.nome,
+                         QStringLiteral("a ligação com o mestre precisa de CampoMestre e CampoDetalhe; "
+                                        "sem um deles todas as linhas são impressas"));
         }
     }
     b.objetos.resize(size_t(m.QuantidadeDeObjetos()));

@@ -2,6 +2,7 @@
 
 #include "app/screens/RegistraTelasBasicas.h"
 #include "app/screens/RegistroDeTelas.h"
+#include "system/screens/RegistraTelasDeEmpresas.h"
 
 // Each screen of the menu is registered here under its item's id, for example
 //
@@ -12,4 +13,5 @@
 void RegistraTelasDoMenu() {
     [[maybe_unused]] TRegistroDeTelas& registro = RegistroDeTelas();
     RegistraTelasBasicas();
+    RegistraTelasDeEmpresas();
 }

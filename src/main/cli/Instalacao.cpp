@@ -1,9 +1,12 @@
 #include "main/cli/Instalacao.h"
 
+#include "app/SessaoAtual.h"
 #include "common/Interacao.h"
+#include "common/Rotinas.h"
 #include "db/Credenciais.h"
 #include "main/cli/Comandos.h"
 #include "system/DMPrincipal.h"
+#include "system/EmpresaDeDemonstracao.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -56,6 +59,24 @@ QString DiretorioDeDadosDoPrograma() {
     return {};
 }
 
+namespace {
+// The demonstration company, on the system database just made; the installation's
+// first user is the one stamped on its rows.
+void CriaEmpresaDeDemonstracao(const EsquemaDoSistema::TNovaInstalacao& nova) {
+    QString servidor = nova.servidor;
+    if (servidor.endsWith(QLatin1Char(':')))
+        servidor.chop(1);
+    ConectaSistemaDoDiretorio(nova.diretorio, servidor);
+    SessaoAtual().NomeDoUsuario = CompletaComBrancos(nova.usuario.trimmed().toUpper(), 10);
+    EmpresaDeDemonstracao::Cria();
+    Saida(QStringLiteral("Empresa de demonstração %1 %2 criada: %3")
+              .arg(EmpresaDeDemonstracao::Codigo, EmpresaDeDemonstracao::Nome,
+                   QDir(nova.diretorio)
+                       .filePath(QStringLiteral("Dados/KWL") + EmpresaDeDemonstracao::Codigo +
+                                 QStringLiteral(".FDB"))));
+}
+} // namespace
+
 void FinalizaInstalacao(const EsquemaDoSistema::TNovaInstalacao& nova, bool demo) {
     if (!QFile::exists(ArquivoDeConfiguracaoDaInstalacao(nova.diretorio))) {
         TCredenciais c;
@@ -63,7 +84,7 @@ void FinalizaInstalacao(const EsquemaDoSistema::TNovaInstalacao& nova, bool demo
         GravaCredenciaisDaInstalacao(nova.diretorio, c);
     }
     if (demo)
-        Saida(QStringLiteral("Atencao: a empresa de demonstração ainda não está disponível nesta versão."));
+        CriaEmpresaDeDemonstracao(nova);
 }
 
 namespace {

@@ -13,8 +13,8 @@ QString PrefixoDoServidor(const QString& servidor);
 // The folder with the files an installation ships (Relatorios/, Portugues-BR.ini):
 // TESORA_DADOS, or data/ beside the source tree, or share/tesora.
 QString DiretorioDeDadosDoPrograma();
-// Work after the system database exists (demo company and the like); hook for
-// later commands, does nothing more than record the settings file today.
+// Work after the system database exists: records the settings file and, with `demo`,
+// creates the demonstration company (EmpresaDeDemonstracao).
 void FinalizaInstalacao(const EsquemaDoSistema::TNovaInstalacao& nova, bool demo);
 // Connects the system database of `diretorio` (through `servidor` when given) and
 // runs its upgrades, printing every message.

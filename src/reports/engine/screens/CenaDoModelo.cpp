@@ -864,6 +864,19 @@ void TCenaDoModelo::mouseReleaseEvent(QGraphicsSceneMouseEvent* evento) {
             io->Sincroniza();
 }
 
+void TCenaDoModelo::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* evento) {
+    const QList<QGraphicsItem*> sob = items(evento->scenePos(), Qt::IntersectsItemShape, Qt::DescendingOrder);
+    for (QGraphicsItem* i : sob)
+        if (i->type() == TItemDeObjeto::Type) {
+            TObjetoDoRelatorio* o = static_cast<TItemDeObjeto*>(i)->Objeto();
+            Seleciona({o});
+            emit EdicaoPedida(o);
+            evento->accept();
+            return;
+        }
+    QGraphicsScene::mouseDoubleClickEvent(evento);
+}
+
 void TCenaDoModelo::drawBackground(QPainter* pintor, const QRectF& area) {
     pintor->fillRect(area, QColor(0x8c, 0x8c, 0x8c));
     pintor->fillRect(mPagina.translated(1.2, 1.2), QColor(0x55, 0x55, 0x55));

@@ -113,11 +113,14 @@ signals:
     void SelecaoAlterada();
     // Mouse position in the band under it (mm), for the status bar.
     void PosicaoDoCursor(const QString& texto);
+    // Double-click on an object: the screen opens the editing of its text.
+    void EdicaoPedida(TObjetoDoRelatorio* objeto);
 
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* evento) override;
     void mouseMoveEvent(QGraphicsSceneMouseEvent* evento) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* evento) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* evento) override;
     void drawBackground(QPainter* pintor, const QRectF& area) override;
 
 private:

@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
@@ -80,6 +81,20 @@ TDesenhistaDeModelos::TDesenhistaDeModelos(TRelatorio& relatorio, QWidget* pai)
         AtualizaAcoes();
     });
     connect(mCena, &TCenaDoModelo::PosicaoDoCursor, mPosicao, &QLabel::setText);
+    connect(mCena, &TCenaDoModelo::EdicaoPedida, this, [this] {
+        // The text of a text object, else its first property that the user types.
+        QWidget* editor = mPainel->Editor(QStringLiteral("Texto"));
+        if (!editor)
+            editor = mPainel->Editor(QStringLiteral("Arquivo"));
+        if (!editor)
+            return;
+        if (auto* campo = editor->findChild<QLineEdit*>())
+            campo->setFocus();
+        else
+            editor->setFocus();
+        if (auto* t = qobject_cast<QPlainTextEdit*>(editor))
+            t->moveCursor(QTextCursor::End);
+    });
     connect(mPainel, &TPainelDePropriedades::ElementoEscolhido, this, [this](TElementoDoModelo* e) {
         if (dynamic_cast<TBandaDoRelatorio*>(e) || dynamic_cast<TObjetoDoRelatorio*>(e)) {
             mCena->Seleciona({e});

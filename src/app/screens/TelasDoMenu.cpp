@@ -2,6 +2,10 @@
 
 #include "app/screens/RegistraTelasBasicas.h"
 #include "app/screens/RegistroDeTelas.h"
+#include "company/screens/CadastroDeContas.h"
+#include "company/screens/CadastroDeDepartamentos.h"
+#include "company/screens/CadastroDeHistoricos.h"
+#include "company/screens/CadastroDeTipos.h"
 #include "system/screens/RegistraTelasDeEmpresas.h"
 
 // Each screen of the menu is registered here under its item's id, for example
@@ -14,4 +18,12 @@ void RegistraTelasDoMenu() {
     [[maybe_unused]] TRegistroDeTelas& registro = RegistroDeTelas();
     RegistraTelasBasicas();
     RegistraTelasDeEmpresas();
+    registro.Registra(IdDoMenu::ContasCadastro,
+                      [](const TItemDoMenu& item) { return new TCadastroDeContas(item); });
+    registro.Registra(IdDoMenu::TiposCadastro,
+                      [](const TItemDoMenu& item) { return new TCadastroDeTipos(item); });
+    registro.Registra(IdDoMenu::HistoricosCadastro,
+                      [](const TItemDoMenu& item) { return new TCadastroDeHistoricos(item); });
+    registro.Registra(IdDoMenu::DepartamentosCadastro,
+                      [](const TItemDoMenu& item) { return new TCadastroDeDepartamentos(item); });
 }

@@ -1,0 +1,74 @@
+#include "company/screens/TelaDeCadastro.h"
+
+#include "common/Interacao.h"
+#include "company/CadastrosDaEmpresa.h"
+#include "ui/BarraVerdeSup.h"
+#include "ui/BotaoFechar.h"
+#include "ui/MaisNovoMeuBrowse.h"
+
+#include <QBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+
+TTelaDeCadastro::TTelaDeCadastro(const QString& titulo, TCadastrosDaEmpresa* cadastros, QWidget* parent)
+    : TFormBasico(parent), mCadastros(cadastros) {
+    DefineCabecalho(titulo);
+    mBrowse = new TmMaisNovoMeuBrowse(Corpo());
+    mBrowse->setObjectName(QStringLiteral("mBrowse"));
+}
+
+TTelaDeCadastro::~TTelaDeCadastro() {
+    // The grids go before the models they show.
+    delete mBrowse;
+    mBrowse = nullptr;
+}
+
+TCadastrosDaEmpresa& TTelaDeCadastro::Cadastros() const {
+    return mCadastros ? *mCadastros : CadastrosDaEmpresa();
+}
+
+void TTelaDeCadastro::FormShow() {
+    if (!Cadastros().AbreCadastros()) {
+        MostraMensagem(MensagemSemTabela);
+        Fecha();
+        return;
+    }
+    Monta();
+    if (mGrade)
+        mGrade->setFocus();
+}
+
+QPushButton* TTelaDeCadastro::CriaBotaoMaiusculas(std::function<void()> acao) {
+    mBotaoMaiusculas = new QPushButton(TextoMaiusculas, mBarraVerdeSup);
+    mBotaoMaiusculas->setObjectName(QStringLiteral("mBotaoMaiusculas"));
+    mBotaoMaiusculas->setFocusPolicy(Qt::TabFocus);
+    connect(mBotaoMaiusculas, &QPushButton::clicked, this, [this, acao] {
+        acao();
+        if (mGrade)
+            mGrade->setFocus();
+    });
+    auto* linha = qobject_cast<QBoxLayout*>(mBarraVerdeSup->layout());
+    const int fechar = linha ? linha->indexOf(mBotaoFechar) : -1;
+    if (fechar >= 0)
+        linha->insertWidget(fechar, mBotaoMaiusculas, 0, Qt::AlignRight | Qt::AlignVCenter);
+    else
+        mBarraVerdeSup->AdicionaADireita(mBotaoMaiusculas);
+    return mBotaoMaiusculas;
+}
+
+QTableView* TTelaDeCadastro::CriaGrade(TTabelaEditada& tabela, const QStringList& visiveis,
+                                       QAbstractItemModel* modelo) {
+    mGrade = new QTableView(mBrowse);
+    mGrade->setObjectName(QStringLiteral("mGrade"));
+    mGrade->setModel(modelo ? modelo : &tabela);
+    for (int c = 0; c < tabela.columnCount(); ++c)
+        mGrade->setColumnHidden(c, !visiveis.contains(tabela.Colunas().at(c)));
+    QHeaderView* cabecalho = mGrade->horizontalHeader();
+    for (int i = 0; i < visiveis.size(); ++i) {
+        const int c = tabela.Coluna(visiveis.at(i));
+        if (c >= 0)
+            cabecalho->moveSection(cabecalho->visualIndex(c), i);
+    }
+    return mGrade;
+}

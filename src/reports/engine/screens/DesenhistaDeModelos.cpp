@@ -352,6 +352,9 @@ void TDesenhistaDeModelos::MontaTela() {
     mPosicao = new QLabel(status);
     status->addWidget(mAviso, 1);
     status->addPermanentWidget(mPosicao);
+    // A dot-matrix template is always on its character grid.
+    Acao(QStringLiteral("AjustarAGrade"))->setEnabled(!mDoc->Matricial());
+    mPassoDaGrade->setEnabled(!mDoc->Matricial());
     if (mDoc->Matricial())
         status->addPermanentWidget(new QLabel(QStringLiteral("Modelo matricial: %1 colunas x %2 linhas")
                                                   .arg(mDoc->Modelo().Pagina().Colunas())

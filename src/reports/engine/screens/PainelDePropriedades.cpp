@@ -22,8 +22,8 @@ using P = TTipoDePropriedade;
 
 namespace {
 
-QString TextoDoNumero(double v) {
-    QString s = QString::number(v, 'f', 3);
+QString TextoDoNumero(double v, int decimais = 3) {
+    QString s = QString::number(v, 'f', decimais);
     while (s.contains(QLatin1Char('.')) && (s.endsWith(QLatin1Char('0')) || s.endsWith(QLatin1Char('.'))))
         s.chop(1);
     if (s == QLatin1String("-0"))
@@ -306,7 +306,9 @@ void TPainelDePropriedades::MostraValor(const TLinha& l) {
         return;
     QString texto;
     if (l.tipo == int(P::Numero))
-        texto = TextoDoNumero(v.toDouble() / l.fator);
+        // Columns and lines to the hundredth: millimetres kept to the hundredth are not
+        // whole cells (4,23 mm is one line of 4,2333 mm).
+        texto = TextoDoNumero(v.toDouble() / l.fator, l.fator == 1 ? 3 : 2);
     else if (l.tipo == int(P::Inteiro))
         texto = QString::number(v.toInt());
     else

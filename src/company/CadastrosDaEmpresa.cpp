@@ -105,7 +105,11 @@ TCadastrosDaEmpresa::TCadastrosDaEmpresa(TDMDaEmpresa& empresa, QObject* parent)
     PreparaDepartamentos();
     PreparaHistoricos();
     Empresa.RegistraCadastro(
-        kContas, [this] { AbreContas(); }, [this] { TabelaCadContas->Fecha(); });
+        kContas, [this] { AbreContas(); },
+        [this] {
+            mIdDaConta = QVariant();
+            TabelaCadContas->Fecha();
+        });
     Empresa.RegistraCadastro(
         kTipos, [this] { AbreTipos(); }, [this] { TabelaCadTipos->Fecha(); });
     Empresa.RegistraCadastro(

@@ -13,6 +13,7 @@
 #include "company/DMDaEmpresa.h"
 #include "system/DMPrincipal.h"
 
+#include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -185,6 +186,7 @@ private slots:
 
         // The search copy in its two orders.
         TTabelaDePesquisa& p = *e.cad->TabelaPesquisaCadTipos;
+        QAbstractItemModelTester testador(&p, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(p.Ordem(), QStringLiteral("CODIGO"));
         QStringList codigos;
         for (int i = 0; i < p.Linhas(); ++i)
@@ -202,6 +204,12 @@ private slots:
         QVERIFY(p.Localiza("CODIGO", "--.--"));
         QVERIFY(!p.Localiza("CODIGO", "07.07"));
         QVERIFY(p.Fim());
+        // The copy follows the table and keeps its cursor on the same record.
+        QVERIFY(p.Localiza("CODIGO", "02.01"));
+        QVERIFY(e.Insere(*e.cad->TabelaCadTipos, {{"CODIGO", "02.02"}, {"DESCRICAO", "Luz"}}));
+        QCOMPARE(p.Valor("CODIGO").toString(), QStringLiteral("02.01"));
+        QVERIFY(p.Localiza("DESCRICAO", "LUZ"));
+        QCOMPARE(porta.mensagens, QStringList{});
     }
 
     void tipoDeDivisaoEmTodaEmpresa() {

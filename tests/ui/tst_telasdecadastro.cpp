@@ -19,6 +19,7 @@
 #include "ui/DelegadosDaGrade.h"
 #include "ui/MaisNovoMeuBrowse.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -148,6 +149,9 @@ private slots:
         QVERIFY(tela);
         const TTabelaEditada& t = *e.cad->TabelaCadTipos;
         QAbstractItemModel* grupos = tela->ListaDeGrupos();
+        QAbstractItemModelTester testaGrupos(grupos, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester testaFiltro(tela->FiltroDosTipos(),
+                                             QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(grupos->rowCount(), 3);
         QCOMPARE(tela->mGrupos->itemDelegate()->metaObject()->className(), "TDelegadoDosGrupos");
         QCOMPARE(qobject_cast<QStyledItemDelegate*>(tela->mGrupos->itemDelegate())
@@ -165,6 +169,16 @@ private slots:
         QCOMPARE(Textos(tela->mGrade, "CODIGO", t),
                  (QStringList{"07.01", "01.", "01.01", "01.05", "02.", "02.01"}));
         QVERIFY(e.cad->TabelaPesquisaCadTipos->Localiza("CODIGO", "--.--"));
+        // A new group shows up in the list once written; the chosen entry stays chosen.
+        QVERIFY(tela->mBrowse->VaiParaLinha(t.Localiza("IDTIPO", 1), t.Coluna("DESCRICAO")));
+        tela->mBrowse->Novo();
+        e.cad->TabelaCadTipos->DefineValor(tela->mBrowse->LinhaAtual(), "DESCRICAO", "INVESTIMENTOS");
+        QVERIFY(e.cad->AlteraCodigoDoTipo(tela->mBrowse->LinhaAtual(), "05."));
+        QCOMPARE(grupos->rowCount(), 4);
+        QCOMPARE(grupos->index(2, 0).data().toString(), QStringLiteral("05. INVESTIMENTOS"));
+        QCOMPARE(tela->GrupoEscolhido(), 3);
+        QCOMPARE(Textos(tela->mGrade, "CODIGO", t),
+                 (QStringList{"07.01", "01.", "01.01", "01.05", "02.", "02.01", "05."}));
 
         // Groups bold with their description in capitals; types indented by six blanks.
         QTableView* g = tela->mGrade;

@@ -3,6 +3,7 @@
 #include <firebird/Interface.h>
 
 #include <QByteArray>
+#include <QRandomGenerator>
 #include <QThread>
 
 #include <cstring>
@@ -621,7 +622,10 @@ void TBancoDeDados::ExecutaOperacao(const std::function<void(TTransacao&)>& oper
         } catch (const TErro& e) {
             if (!EhConflito(e.Codigo()) || tentativa >= tentativas)
                 throw;
-            QThread::msleep(static_cast<unsigned long>(5 * tentativa)); // let the other side commit
+            // Let the other side commit; the random part keeps two retrying
+            // workstations from meeting again at the same moment.
+            const int espera = 2 * std::min(tentativa, 25) + int(QRandomGenerator::global()->bounded(10));
+            QThread::msleep(static_cast<unsigned long>(espera));
         }
     }
 }

@@ -21,7 +21,9 @@ qint64 MaiorChave(TTransacao& tr, const QString& tabela, const QString& campo) {
 }
 
 // Thrown inside the transaction when the counter moved under us; retried.
-constexpr long kCounterMoved = 335544451L; // same code as an update conflict
+constexpr long kCounterMoved = 335544451L;   // same code as an update conflict
+constexpr long kChaveDuplicada = 335544665L; // unique key violation
+constexpr long kSemDuplicatas = 335544349L;  // attempt to store duplicate value
 
 } // namespace
 
@@ -43,9 +45,17 @@ qint64 ProximoIdentificador(TBancoDeDados& banco, const QString& tabela, const Q
                 if (g < 0)
                     g = 0;
                 const qint64 novo = MaiorChave(tr, tabela, campo) + 1;
-                tr.Executa(
-                    QStringLiteral("INSERT INTO GERAID (IDGERAID, TABELA, CAMPO, ID) VALUES (?, ?, ?, ?)"),
-                    {g + 1, tabela, campo, QString::number(novo)});
+                try {
+                    tr.Executa(QStringLiteral(
+                                   "INSERT INTO GERAID (IDGERAID, TABELA, CAMPO, ID) VALUES (?, ?, ?, ?)"),
+                               {g + 1, tabela, campo, QString::number(novo)});
+                } catch (const TErro& e) {
+                    // Another workstation created the counter row at the same moment:
+                    // run the step again, it will find the row.
+                    if (e.Codigo() == kChaveDuplicada || e.Codigo() == kSemDuplicatas)
+                        throw TErro(e.Mensagem(), kCounterMoved);
+                    throw;
+                }
                 resultado = novo;
                 return;
             }
@@ -64,7 +74,7 @@ qint64 ProximoIdentificador(TBancoDeDados& banco, const QString& tabela, const Q
                     kCounterMoved);
             resultado = novo;
         },
-        50);
+        500);
     return resultado;
 }
 

@@ -19,7 +19,7 @@
 
 namespace {
 // Child process: connects through the server and prints one identifier per line.
-int Estacao(const QString& conexao, int quantos) {
+int Estacao(const QString& conexao, int quantos) try {
     TBancoDeDados banco;
     banco.Conecta(conexao, BancosDeTeste::CredenciaisDoServidor());
     for (int i = 0; i < quantos; ++i) {
@@ -28,6 +28,9 @@ int Estacao(const QString& conexao, int quantos) {
     }
     std::fflush(stdout);
     return 0;
+} catch (const TErro& e) {
+    std::fprintf(stderr, "%s (%ld)\n", e.Mensagem().toUtf8().constData(), e.Codigo());
+    return 3;
 }
 } // namespace
 
@@ -82,7 +85,8 @@ private slots:
         int total = 0;
         for (QProcess* p : estacoes) {
             QVERIFY(p->waitForFinished(300000));
-            QCOMPARE(p->exitCode(), 0);
+            QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0,
+                     p->readAllStandardError().constData());
             const QList<QByteArray> linhas = p->readAllStandardOutput().split('\n');
             for (const QByteArray& l : linhas) {
                 if (l.trimmed().isEmpty())

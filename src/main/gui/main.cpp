@@ -8,6 +8,9 @@
 #include "app/screens/TelasDoMenu.h"
 #include "common/Erro.h"
 #include "common/Interacao.h"
+#include "reports/FuncoesDoRelatorio.h"
+#include "reports/engine/Avaliador.h"
+#include "reports/engine/screens/MotorDeRelatoriosDaTela.h"
 #include "system/ClssConfiguracaoDoUsuario.h"
 #include "system/DMPrincipal.h"
 #include "ui/InteracaoJanelas.h"
@@ -25,6 +28,9 @@ namespace {
 // The data modules, each created once and in this order; creating one opens nothing.
 void CriaModulosDeDados() {
     DMPrincipal();
+    // Templates run and are designed through the engine, with the program's functions.
+    RegistraFuncoesExternas(RegistraFuncoesDoRelatorio);
+    InstalaMotorDeRelatoriosDaTela();
 }
 
 // The process's date conventions: "/" between day, month and year, short date

@@ -1,0 +1,587 @@
+#include "ledger/DMMovimento.h"
+
+#include "app/SessaoAtual.h"
+#include "common/Erro.h"
+#include "common/Interacao.h"
+#include "common/Rotinas.h"
+#include "common/Win1252.h"
+#include "company/DMDaEmpresa.h"
+#include "db/Notificador.h"
+#include "ledger/ClssMovtoDiario.h"
+
+#include <QSet>
+
+TDMMovimento& DMMovimento() {
+    static TDMMovimento modulo(DMDaEmpresa());
+    return modulo;
+}
+
+namespace {
+
+// The account view: the entry columns the screens use (the remark stays in the
+// single-entry set) and the computed ones. A null nominal or release date does not
+// blank the history.
+const QString kSqlDoExtrato = QStringLiteral(
+    "SELECT MOVT1.IDMOVTO, MOVT1.CONTA, MOVT1.DATA, MOVT1.HISTORICO, MOVT1.NOMINAL, MOVT1.VALOR, "
+    "MOVT1.TIPOLANC, MOVT1.DEPARTAMEN, MOVT1.LIBERACAO, MOVT1.CONCILIADO, MOVT1.CONCILIACA, "
+    "MOVT1.DIGITACAO, MOVT1.DIGITADOR, MOVT1.ALTERACAO, "
+    "(CASE WHEN CONCILIADO = 'S' THEN 'ü' ELSE ' ' END) AS MCONCILIADO, "
+    "(CASE WHEN LIBERACAO IS NULL OR DATA = LIBERACAO THEN "
+    "TRIM(TRAILING FROM COALESCE(HISTORICO, '')) || ' ' || COALESCE(NOMINAL, '') "
+    "ELSE "
+    "TRIM(TRAILING FROM COALESCE(HISTORICO, '')) || ' ' || COALESCE(NOMINAL, '') || ' - ' || "
+    "CAST(EXTRACT(DAY FROM LIBERACAO) AS CHAR(2)) || '/' || CAST(EXTRACT(MONTH FROM LIBERACAO) AS CHAR(2)) "
+    "END) AS HISTCOMNOME, "
+    "CAST(EXTRACT(YEAR FROM DATA) || '.' || SUBSTRING(100 + EXTRACT(MONTH FROM DATA) FROM 2 FOR 2) "
+    "AS CHAR(7)) AS ANOMES, "
+    "CASE WHEN VALOR < 0 THEN 0 ELSE VALOR END AS VALORCREDITO, "
+    "CASE WHEN VALOR < 0 THEN VALOR ELSE 0 END AS VALORDEBITO, "
+    "CASE WHEN VALOR < 0 THEN 0 - VALOR ELSE 0 END AS VALORDEBSEMSINAL, "
+    "(CASE WHEN MOVT1.VALOR < 0 THEN 'D' ELSE 'C' END) AS DEBCRED "
+    "FROM MOVT1 WHERE (CONTA = ?) AND (DATA >= ?) "
+    "ORDER BY CONTA, DATA, CASE WHEN MOVT1.VALOR < 0 THEN 2 ELSE 1 END, TIPOLANC, IDMOVTO");
+
+// Relative update, rounded to the four decimals of the record objects so that
+// thousands of updates leave no floating-point dust in the balance.
+const QString kSqlSomaAoSaldo = QStringLiteral(
+    "UPDATE CONTAS SET SALDO = CAST(COALESCE(SALDO, 0.00) + CAST(? AS DOUBLE PRECISION) AS NUMERIC(18,4)) WHERE CONTA = ?");
+
+QString Digitador() {
+    QString nome = SessaoAtual().NomeDoUsuario;
+    while (nome.endsWith(QLatin1Char(' ')))
+        nome.chop(1);
+    return nome;
+}
+
+QDateTime Hoje() {
+    return QDateTime(QDate::currentDate(), QTime(0, 0));
+}
+
+QVariant ParamData(const QDate& d) {
+    if (!d.isValid() || d == DataZero())
+        return {};
+    return d;
+}
+
+QDate LeData(const QVariant& v) {
+    return v.isNull() ? DataZero() : v.toDate();
+}
+
+QVariant ParamTextoLongo(const QString& texto) {
+    return texto.isEmpty() ? QVariant() : QVariant(texto);
+}
+
+TLancamento LancamentoDaLinha(const TResultado& r, int i) {
+    TLancamento l;
+    l.IdMovto = r.Valor(i, QStringLiteral("IDMOVTO")).toLongLong();
+    l.Conta = r.Valor(i, QStringLiteral("CONTA")).toString();
+    l.Data = LeData(r.Valor(i, QStringLiteral("DATA")));
+    l.Historico = r.Valor(i, QStringLiteral("HISTORICO")).toString();
+    l.Nominal = r.Valor(i, QStringLiteral("NOMINAL")).toString();
+    l.Valor = TDinheiro::DeVariant(r.Valor(i, QStringLiteral("VALOR")));
+    l.TipoLancamento = r.Valor(i, QStringLiteral("TIPOLANC")).toString();
+    l.Departamento = r.Valor(i, QStringLiteral("DEPARTAMEN")).toString();
+    l.Liberacao = LeData(r.Valor(i, QStringLiteral("LIBERACAO")));
+    l.Conciliado = r.Valor(i, QStringLiteral("CONCILIADO")).toString();
+    l.DataConciliacao = LeData(r.Valor(i, QStringLiteral("CONCILIACA")));
+    l.Observacao = r.Valor(i, QStringLiteral("OBSERVACAO")).toString();
+    l.Digitacao = r.Valor(i, QStringLiteral("DIGITACAO")).toDateTime();
+    l.Digitador = r.Valor(i, QStringLiteral("DIGITADOR")).toString();
+    l.Alteracao = r.Valor(i, QStringLiteral("ALTERACAO")).toDateTime();
+    return l;
+}
+
+} // namespace
+
+TDMMovimento::TDMMovimento(TDMDaEmpresa& empresa) : Empresa(empresa) {
+    CDSetDivideTipos.BuscaDescricao = [this](const QString& codigo) {
+        try {
+            return DescricaoDoTipo(codigo);
+        } catch (const TErro&) {
+            return QString();
+        }
+    };
+}
+
+TBancoDeDados& TDMMovimento::Banco() const {
+    return Empresa.Banco;
+}
+
+// --- opening ------------------------------------------------------------------------------
+
+bool TDMMovimento::AbreMovimento() {
+    TCursorOcupado ocupado;
+    try {
+        TTransacao tr(Banco(), TModoTransacao::Leitura);
+        tr.Consulta(QStringLiteral("SELECT IDMOVTO FROM MOVT1 WHERE 1 = 0"));
+        tr.Consulta(QStringLiteral("SELECT IDSUBMOVTO FROM MOVT2 WHERE 1 = 0"));
+        tr.Commit();
+        if (mLancamento)
+            mLancamento = LeLancamento(mLancamento->IdMovto);
+        mAberto = true;
+        return true;
+    } catch (const TErro& e) {
+        MostraMensagem(e.Mensagem());
+        return false;
+    }
+}
+
+void TDMMovimento::FechaMovimento() {
+    mAberto = false;
+    mLancamento.reset();
+    TabelaMovDiarioBrowse.Fecha();
+    CDSetDivideTipos.Limpa();
+}
+
+bool TDMMovimento::AbreExtratoDaConta(const QString& conta, const QDate& dataInicial) {
+    TCursorOcupado ocupado;
+    const QString codigo = conta.isEmpty() ? ContaInexistente : conta;
+    const QDate data = dataInicial.isValid() ? dataInicial : DataZero();
+    try {
+        const TResultado r = Banco().Consulta(kSqlDoExtrato, {codigo, data});
+        TabelaMovDiarioBrowse.Carrega(codigo, data, r);
+        return true;
+    } catch (const TErro& e) {
+        MostraMensagem(e.Mensagem());
+        return false;
+    }
+}
+
+bool TDMMovimento::AbreExtratoComSaldos(const QString& conta, const QDate& dataInicial) {
+    TCursorOcupado ocupado;
+    const QString codigo = conta.isEmpty() ? ContaInexistente : conta;
+    const QDate data = dataInicial.isValid() ? dataInicial : DataZero();
+    try {
+        // The rows and the balance before them are read in one transaction.
+        TTransacao tr(Banco(), TModoTransacao::Leitura);
+        const TResultado r = tr.Consulta(kSqlDoExtrato, {codigo, data});
+        const QVariant anterior =
+            tr.Consulta(QStringLiteral("SELECT SUM(MOVT1.VALOR) AS MSALDOANT FROM MOVT1 "
+                                       "WHERE (CONTA = ?) AND (DATA < ?)"),
+                        {codigo, data})
+                .Escalar();
+        tr.Commit();
+        TabelaMovDiarioBrowse.Carrega(codigo, data, r);
+        TabelaMovDiarioBrowse.CalculaSaldos(TDinheiro::DeVariant(anterior));
+        return true;
+    } catch (const TErro& e) {
+        MostraMensagem(e.Mensagem());
+        return false;
+    }
+}
+
+bool TDMMovimento::AtualizaExtrato() {
+    if (!TabelaMovDiarioBrowse.Aberto())
+        return false;
+    const qint64 atual = TabelaMovDiarioBrowse.IdMovtoAtual();
+    if (!AbreExtratoDaConta(TabelaMovDiarioBrowse.Conta(), TabelaMovDiarioBrowse.DataInicial()))
+        return false;
+    const int linha = TabelaMovDiarioBrowse.LinhaDoLancamento(atual);
+    if (linha >= 0)
+        TabelaMovDiarioBrowse.DefineLinhaAtual(linha);
+    return true;
+}
+
+// --- the single-entry set ------------------------------------------------------------------
+
+std::optional<TLancamento> TDMMovimento::LeLancamento(qint64 idMovto) {
+    const TResultado r =
+        Banco().Consulta(QStringLiteral("SELECT * FROM MOVT1 WHERE (IDMOVTO = ?)"), {idMovto});
+    if (r.Vazio())
+        return std::nullopt;
+    return LancamentoDaLinha(r, 0);
+}
+
+bool TDMMovimento::PosicionaLancamento(qint64 idMovto) {
+    mLancamento = LeLancamento(idMovto);
+    return mLancamento.has_value();
+}
+
+QList<TLinhaDeTipo> TDMMovimento::LinhasDeTipo(qint64 idMovto) {
+    const TResultado r = Banco().Consulta(
+        QStringLiteral("SELECT IDSUBMOVTO, IDMOVTO, VALOR, TIPOLANC, CODCONTABIL, DEPARTAMEN FROM MOVT2 "
+                       "WHERE IDMOVTO = ? ORDER BY IDSUBMOVTO"),
+        {idMovto});
+    QList<TLinhaDeTipo> linhas;
+    for (int i = 0; i < r.linhas.size(); ++i) {
+        TLinhaDeTipo l;
+        l.IdSubMovto = r.Valor(i, QStringLiteral("IDSUBMOVTO")).toLongLong();
+        l.IdMovto = r.Valor(i, QStringLiteral("IDMOVTO")).toLongLong();
+        l.Valor = TDinheiro::DeVariant(r.Valor(i, QStringLiteral("VALOR")));
+        l.TipoLancamento = r.Valor(i, QStringLiteral("TIPOLANC")).toString();
+        l.CodContabil = r.Valor(i, QStringLiteral("CODCONTABIL")).toString();
+        l.Departamento = r.Valor(i, QStringLiteral("DEPARTAMEN")).toString();
+        linhas << l;
+    }
+    return linhas;
+}
+
+qint64 TDMMovimento::NovoIdMovto() {
+    return Empresa.Incrementa(QStringLiteral("MOVT1"), QStringLiteral("IDMOVTO"));
+}
+
+qint64 TDMMovimento::NovoIdSubMovto() {
+    if (mProximoReservado < mIdsReservados.size())
+        return mIdsReservados.at(mProximoReservado++);
+    const qint64 id = Empresa.Incrementa(QStringLiteral("MOVT2"), QStringLiteral("IDSUBMOVTO"));
+    mIdsReservados << id;
+    ++mProximoReservado;
+    return id;
+}
+
+// --- checks ----------------------------------------------------------------------------------
+
+void TDMMovimento::VerificaPermissao() const {
+    if (!TemPermissao(4, MensagemSemPermissao))
+        throw TErro(MensagemErroDeValidacao);
+}
+
+void TDMMovimento::ConfereTextos(const TLancamento& l) const {
+    struct TCampo {
+        QString nome;
+        const QString& texto;
+        int largura;
+    };
+    const TCampo campos[] = {
+        {QStringLiteral("Conta"), l.Conta, 13},
+        {QStringLiteral("Histórico"), l.Historico, 250},
+        {QStringLiteral("Nominal"), l.Nominal, 80},
+        {QStringLiteral("Categoria"), l.TipoLancamento, 5},
+        {QStringLiteral("Departamento"), l.Departamento, 5},
+        {QStringLiteral("Observação"), l.Observacao, 0},
+    };
+    for (const TCampo& c : campos) {
+        const QChar fora = PrimeiroForaDeWin1252(c.texto);
+        if (!fora.isNull())
+            throw TErro(QStringLiteral("Erro: o campo %1 tem o caractere \"%2\", que não pode ser gravado.")
+                            .arg(c.nome, QString(fora)));
+        if (c.largura > 0 && c.texto.size() > c.largura)
+            throw TErro(QStringLiteral("Erro: o campo %1 aceita no máximo %2 caracteres.")
+                            .arg(c.nome)
+                            .arg(c.largura));
+    }
+}
+
+void TDMMovimento::ConfereDivisao(const TLancamento& l, const QList<TParteDaDivisao>& partes) const {
+    if (l.TipoLancamento != TipoDividido)
+        return;
+    TDinheiro total;
+    for (const TParteDaDivisao& p : partes)
+        total += p.Valor.Abs();
+    if (partes.isEmpty() || total.Arredondado(2) != l.Valor.Abs().Arredondado(2))
+        throw TErro(MensagemSomaDaDivisao);
+}
+
+void TDMMovimento::ConfereConta(TTransacao& tr, const QString& conta) const {
+    const TResultado r = tr.Consulta(QStringLiteral("SELECT COUNT(*) FROM CONTAS WHERE CONTA = ?"), {conta});
+    if (r.Escalar().toLongLong() == 0)
+        throw TErro(QStringLiteral("Erro: conta ") + conta +
+                    QStringLiteral(" não encontrada e não lançada!"));
+}
+
+void TDMMovimento::Avisa(bool saldos) {
+    Notificador().Avisa(QStringLiteral("MOVT1"));
+    if (saldos)
+        Notificador().Avisa(QStringLiteral("CONTAS"));
+}
+
+// --- writes inside a transaction --------------------------------------------------------------
+
+void TDMMovimento::Insere(TTransacao& tr, const TLancamento& l, const QList<TParteDaDivisao>& partes) {
+    ConfereConta(tr, l.Conta);
+    tr.Executa(QStringLiteral("INSERT INTO MOVT1 (IDMOVTO, CONTA, DATA, HISTORICO, NOMINAL, VALOR, TIPOLANC, "
+                              "DEPARTAMEN, LIBERACAO, CONCILIADO, CONCILIACA, OBSERVACAO, DIGITACAO, "
+                              "DIGITADOR, ALTERACAO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {l.IdMovto, l.Conta, ParamData(l.Data), l.Historico, l.Nominal, l.Valor.ParaDouble(),
+                l.TipoLancamento, l.Departamento, ParamData(l.Liberacao), l.Conciliado,
+                ParamData(l.DataConciliacao), ParamTextoLongo(l.Observacao), l.Digitacao, l.Digitador,
+                l.Alteracao});
+    EscreveLinhas(tr, l, partes);
+}
+
+void TDMMovimento::EscreveLinhas(TTransacao& tr, const TLancamento& l, const QList<TParteDaDivisao>& partes) {
+    if (l.TipoLancamento == TipoDividido)
+        GravaDivisao(tr, l, partes);
+    else
+        GravaTipoUnico(tr, l);
+}
+
+void TDMMovimento::GravaTipoUnico(TTransacao& tr, const TLancamento& l) {
+    const TResultado existentes = tr.Consulta(
+        QStringLiteral("SELECT IDSUBMOVTO FROM MOVT2 WHERE IDMOVTO = ? ORDER BY IDSUBMOVTO"), {l.IdMovto});
+    const double valor = l.Valor.ParaDouble();
+    if (existentes.Vazio()) {
+        tr.Executa(QStringLiteral("INSERT INTO MOVT2 (IDSUBMOVTO, IDMOVTO, VALOR, TIPOLANC, DEPARTAMEN, "
+                                  "DIGITACAO, DIGITADOR) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                   {NovoIdSubMovto(), l.IdMovto, valor, l.TipoLancamento, l.Departamento,
+                    QDateTime::currentDateTime(), Digitador()});
+        return;
+    }
+    const qint64 primeira = existentes.Escalar().toLongLong();
+    tr.Executa(
+        QStringLiteral("UPDATE MOVT2 SET VALOR = ?, TIPOLANC = ?, DEPARTAMEN = ?, ALTERACAO = ?, "
+                       "DIGITADOR = ? WHERE IDSUBMOVTO = ?"),
+        {valor, l.TipoLancamento, l.Departamento, QDateTime::currentDateTime(), Digitador(), primeira});
+    // Lines left from an earlier split go: the entry ends with one line.
+    tr.Executa(QStringLiteral("DELETE FROM MOVT2 WHERE IDMOVTO = ? AND IDSUBMOVTO <> ?"),
+               {l.IdMovto, primeira});
+}
+
+void TDMMovimento::GravaDivisao(TTransacao& tr, const TLancamento& l, const QList<TParteDaDivisao>& partes) {
+    const TResultado existentes =
+        tr.Consulta(QStringLiteral("SELECT IDSUBMOVTO FROM MOVT2 WHERE IDMOVTO = ?"), {l.IdMovto});
+    QSet<qint64> sobrando;
+    for (const QVariantList& linha : existentes.linhas)
+        sobrando.insert(linha.first().toLongLong());
+    for (const TParteDaDivisao& p : partes) {
+        const double valor = p.Valor.Abs().ComSinalDe(l.Valor).ParaDouble();
+        const qint64 id = p.IdSubMovto.isNull() ? -1 : p.IdSubMovto.toLongLong();
+        if (id >= 0 && sobrando.contains(id)) {
+            tr.Executa(
+                QStringLiteral("UPDATE MOVT2 SET IDMOVTO = ?, VALOR = ?, TIPOLANC = ?, DEPARTAMEN = ?, "
+                               "ALTERACAO = ?, DIGITADOR = ? WHERE IDSUBMOVTO = ?"),
+                {l.IdMovto, valor, p.TipoLancamento, l.Departamento, QDateTime::currentDateTime(),
+                 Digitador(), id});
+            sobrando.remove(id);
+        } else {
+            tr.Executa(QStringLiteral("INSERT INTO MOVT2 (IDSUBMOVTO, IDMOVTO, VALOR, TIPOLANC, DEPARTAMEN, "
+                                      "DIGITACAO, DIGITADOR) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                       {NovoIdSubMovto(), l.IdMovto, valor, p.TipoLancamento, l.Departamento,
+                        QDateTime::currentDateTime(), Digitador()});
+        }
+    }
+    // Parts removed from the split set take their lines with them.
+    for (const qint64 id : std::as_const(sobrando))
+        tr.Executa(QStringLiteral("DELETE FROM MOVT2 WHERE IDSUBMOVTO = ?"), {id});
+}
+
+TDinheiro TDMMovimento::SomaAoSaldo(TTransacao& tr, const QString& conta, const TDinheiro& valor) {
+    tr.Executa(kSqlSomaAoSaldo, {valor.ParaDouble(), conta});
+    return TDinheiro::DeVariant(
+        tr.Consulta(QStringLiteral("SELECT FIRST 1 SALDO FROM CONTAS WHERE CONTA = ?"), {conta}).Escalar());
+}
+
+// --- writes ------------------------------------------------------------------------------------
+
+double TDMMovimento::GravaLancamento(TClssMovtoDiario& registro, TSaldo saldo) {
+    VerificaPermissao();
+    if (registro.IdMovto < 0)
+        registro.Insere();
+    const TLancamento l = registro.ComoLancamento();
+    const QList<TParteDaDivisao> partes =
+        l.TipoLancamento == TipoDividido ? CDSetDivideTipos.Partes() : QList<TParteDaDivisao>{};
+    ConfereTextos(l);
+    ConfereDivisao(l, partes);
+
+    // The type line identifiers are taken before the transaction starts, so that it
+    // stays short and a retry uses the same ones.
+    mIdsReservados.clear();
+    mProximoReservado = 0;
+    const int linhas = l.TipoLancamento == TipoDividido ? int(partes.size()) : 1;
+    for (int i = 0; i < linhas; ++i)
+        NovoIdSubMovto();
+
+    TDinheiro depois;
+    Banco().ExecutaOperacao([&](TTransacao& tr) {
+        mProximoReservado = 0;
+        Insere(tr, l, partes);
+        // The balance goes last: its row is the one other workstations wait for.
+        depois = saldo == TSaldo::Soma
+                     ? SomaAoSaldo(tr, l.Conta, l.Valor)
+                     : TDinheiro::DeVariant(
+                           tr.Consulta(QStringLiteral("SELECT FIRST 1 SALDO FROM CONTAS WHERE CONTA = ?"),
+                                       {l.Conta})
+                               .Escalar());
+    });
+    mIdsReservados.clear();
+    if (mAberto)
+        mLancamento = l;
+    Avisa(saldo == TSaldo::Soma);
+    return depois.ParaDouble();
+}
+
+bool TDMMovimento::AlteraLancamento(const TLancamento& novo, TSaldo saldo) {
+    VerificaPermissao();
+    const QList<TParteDaDivisao> partes =
+        novo.TipoLancamento == TipoDividido ? CDSetDivideTipos.Partes() : QList<TParteDaDivisao>{};
+    ConfereTextos(novo);
+    ConfereDivisao(novo, partes);
+    mIdsReservados.clear();
+    bool existe = false;
+    Banco().ExecutaOperacao([&](TTransacao& tr) {
+        mProximoReservado = 0;
+        const TResultado atual = tr.Consulta(
+            QStringLiteral("SELECT VALOR, CONTA FROM MOVT1 WHERE IDMOVTO = ? WITH LOCK"), {novo.IdMovto});
+        existe = !atual.Vazio();
+        if (!existe)
+            return;
+        const TDinheiro antigo = TDinheiro::DeVariant(atual.Valor(0, QStringLiteral("VALOR")));
+        TLancamento l = novo;
+        l.Conta = atual.Valor(0, QStringLiteral("CONTA")).toString();
+        tr.Executa(QStringLiteral("UPDATE MOVT1 SET DATA = ?, DEPARTAMEN = ?, HISTORICO = ?, NOMINAL = ?, "
+                                  "VALOR = ?, TIPOLANC = ?, LIBERACAO = ?, OBSERVACAO = ?, DIGITACAO = ?, "
+                                  "DIGITADOR = ?, ALTERACAO = ? WHERE IDMOVTO = ?"),
+                   {ParamData(l.Data), l.Departamento, l.Historico, l.Nominal, l.Valor.ParaDouble(),
+                    l.TipoLancamento, ParamData(l.Liberacao), ParamTextoLongo(l.Observacao), Hoje(),
+                    Digitador(), Hoje(), l.IdMovto});
+        EscreveLinhas(tr, l, partes);
+        // The old amount leaves the balance and the new one enters it.
+        if (saldo == TSaldo::Soma && l.Valor != antigo)
+            SomaAoSaldo(tr, l.Conta, l.Valor - antigo);
+    });
+    mIdsReservados.clear();
+    if (!existe)
+        return false;
+    if (mLancamento && mLancamento->IdMovto == novo.IdMovto)
+        mLancamento = LeLancamento(novo.IdMovto);
+    Avisa(saldo == TSaldo::Soma);
+    return true;
+}
+
+bool TDMMovimento::ConciliaLancamento(qint64 idMovto, const QDate& liberacao, const QDate& dataConciliacao) {
+    VerificaPermissao();
+    int afetadas = 0;
+    Banco().ExecutaOperacao([&](TTransacao& tr) {
+        afetadas =
+            tr.Executa(QStringLiteral("UPDATE MOVT1 SET LIBERACAO = ?, CONCILIACA = ?, "
+                                      "CONCILIADO = (CASE WHEN CONCILIADO = 'S' THEN 'N' ELSE 'S' END), "
+                                      "DIGITACAO = ?, DIGITADOR = ? WHERE IDMOVTO = ?"),
+                       {ParamData(liberacao), ParamData(dataConciliacao), Hoje(), Digitador(), idMovto});
+    });
+    if (afetadas == 0)
+        return false;
+    if (mLancamento && mLancamento->IdMovto == idMovto)
+        mLancamento = LeLancamento(idMovto);
+    Avisa(false);
+    return true;
+}
+
+bool TDMMovimento::EliminaLancamento(qint64 idMovto, TSaldo saldo) {
+    VerificaPermissao();
+    bool existia = false;
+    Banco().ExecutaOperacao([&](TTransacao& tr) {
+        const TResultado atual = tr.Consulta(
+            QStringLiteral("SELECT VALOR, CONTA FROM MOVT1 WHERE IDMOVTO = ? WITH LOCK"), {idMovto});
+        existia = !atual.Vazio();
+        if (!existia)
+            return;
+        tr.Executa(QStringLiteral("DELETE FROM MOVT2 WHERE IDMOVTO = ?"), {idMovto});
+        tr.Executa(QStringLiteral("DELETE FROM MOVT1 WHERE IDMOVTO = ?"), {idMovto});
+        if (saldo == TSaldo::Soma)
+            SomaAoSaldo(tr, atual.Valor(0, QStringLiteral("CONTA")).toString(),
+                        -TDinheiro::DeVariant(atual.Valor(0, QStringLiteral("VALOR"))));
+    });
+    if (mLancamento && mLancamento->IdMovto == idMovto)
+        mLancamento.reset();
+    AtualizaExtrato();
+    if (existia)
+        Avisa(saldo == TSaldo::Soma);
+    return existia;
+}
+
+void TDMMovimento::GravaTipoUnico() {
+    if (!mLancamento)
+        throw TErro(QStringLiteral("Erro: nenhum lançamento carregado"));
+    VerificaPermissao();
+    const TLancamento l = *mLancamento;
+    ConfereTextos(l);
+    mIdsReservados.clear();
+    Banco().ExecutaOperacao([&](TTransacao& tr) {
+        mProximoReservado = 0;
+        GravaTipoUnico(tr, l);
+    });
+    mIdsReservados.clear();
+    Avisa(false);
+}
+
+void TDMMovimento::GravaDivisao() {
+    if (!mLancamento)
+        throw TErro(QStringLiteral("Erro: nenhum lançamento carregado"));
+    VerificaPermissao();
+    TLancamento l = *mLancamento;
+    l.TipoLancamento = TipoDividido;
+    const QList<TParteDaDivisao> partes = CDSetDivideTipos.Partes();
+    ConfereDivisao(l, partes);
+    mIdsReservados.clear();
+    Banco().ExecutaOperacao([&](TTransacao& tr) {
+        mProximoReservado = 0;
+        GravaDivisao(tr, l, partes);
+    });
+    mIdsReservados.clear();
+    Avisa(false);
+}
+
+// --- balances -----------------------------------------------------------------------------------
+
+double TDMMovimento::SomaAoSaldo(const QString& conta, double valor) {
+    const TDinheiro v = TDinheiro::DeDouble(valor);
+    TDinheiro depois;
+    Banco().ExecutaOperacao([&](TTransacao& tr) { depois = SomaAoSaldo(tr, conta, v); });
+    Avisa(true);
+    return depois.ParaDouble();
+}
+
+double TDMMovimento::SaldoDaConta(const QString& conta) {
+    return TDinheiro::DeVariant(
+               Banco()
+                   .Consulta(QStringLiteral("SELECT FIRST 1 SALDO FROM CONTAS WHERE CONTA = ?"), {conta})
+                   .Escalar())
+        .ParaDouble();
+}
+
+double TDMMovimento::SaldoAnterior(const QString& conta, const QDate& data) {
+    const QVariant v = Banco()
+                           .Consulta(QStringLiteral("SELECT SUM(MOVT1.VALOR) AS MSALDOANT FROM MOVT1 "
+                                                    "WHERE (CONTA = ?) AND (DATA < ?)"),
+                                     {conta, data.isValid() ? data : DataZero()})
+                           .Escalar();
+    return TDinheiro::DeVariant(v).ParaDouble();
+}
+
+bool TDMMovimento::AtualizaSaldos() {
+    TCursorOcupado ocupado;
+    try {
+        Banco().ExecutaOperacao([](TTransacao& tr) {
+            tr.Executa(QStringLiteral("UPDATE CONTAS C SET SALDO = (SELECT CAST(SUM(MOVT1.VALOR) AS "
+                                      "NUMERIC(18,4)) FROM MOVT1 WHERE C.CONTA = MOVT1.CONTA)"));
+        });
+    } catch (const TErro& e) {
+        MostraMensagem(e.Mensagem());
+        return false;
+    }
+    Notificador().Avisa(QStringLiteral("CONTAS"));
+    MostraMensagem(MensagemSaldosAtualizados);
+    return true;
+}
+
+// --- types ---------------------------------------------------------------------------------------
+
+QString TDMMovimento::DescricaoDoTipo(const QString& codigo) {
+    return Banco()
+        .Consulta(QStringLiteral("SELECT FIRST 1 DESCRICAO FROM TIPOS WHERE CODIGO = ?"), {codigo})
+        .Escalar()
+        .toString();
+}
+
+// --- split set ------------------------------------------------------------------------------------
+
+void TDMMovimento::LimpaDivisao() {
+    CDSetDivideTipos.Limpa();
+}
+
+void TDMMovimento::CarregaDivisao() {
+    CarregaDivisao(TabelaMovDiarioBrowse.IdMovtoAtual());
+}
+
+void TDMMovimento::CarregaDivisao(qint64 idMovto) {
+    CDSetDivideTipos.Limpa();
+    if (idMovto < 0)
+        return;
+    const QList<TLinhaDeTipo> linhas = LinhasDeTipo(idMovto);
+    for (const TLinhaDeTipo& l : linhas)
+        CDSetDivideTipos.Adiciona(l.TipoLancamento, l.Valor.Abs(), l.IdSubMovto, l.IdMovto);
+}
+
+double TDMMovimento::TotalDaDivisao() const {
+    return CDSetDivideTipos.Total().ParaDouble();
+}

@@ -1,0 +1,205 @@
+#pragma once
+// The entries data module: the cash-book entries of the open company (MOVT1), their
+// type lines (MOVT2), the split set used while an entry is divided among several
+// types, the account view with its running balance, and the account balances
+// (SALDO of CONTAS).
+//
+// Every write is one transaction run through TBancoDeDados::ExecutaOperacao: an entry
+// with its type lines and, when asked, its balance change either all reach the
+// database or none of it does; when another workstation touches the same rows at the
+// same moment the whole operation is run again. Balances change only by relative
+// updates, so workstations never overwrite each other's changes.
+//
+// Writes need the user's level below 4: otherwise "Atencao: USUARIO NAO TEM PERMISSAO
+// PARA ALTERAR INFORMACOES!" is shown and TErro("Erro na Validação dos Dados.
+// Pressione ESC para cancelar!") is thrown. Database errors are thrown as TErro with
+// the database's text; callers show them.
+
+#include "db/BancoDeDados.h"
+#include "ledger/Dinheiro.h"
+#include "ledger/DivisaoDeTipos.h"
+#include "ledger/ExtratoDaConta.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class TDMDaEmpresa;
+class TClssMovtoDiario;
+
+// One row of MOVT1.
+struct TLancamento {
+    qint64 IdMovto = -1;
+    QString Conta;
+    QDate Data;
+    QString Historico;
+    QString Nominal;
+    TDinheiro Valor; // signed: positive money in, negative money out
+    QString TipoLancamento;
+    QString Departamento;
+    QDate Liberacao;
+    QString Conciliado; // "S" or "N"
+    QDate DataConciliacao;
+    QString Observacao;
+    QDateTime Digitacao;
+    QString Digitador;
+    QDateTime Alteracao;
+
+    // "D" when the amount is negative, else "C".
+    QString DebCred() const { return Valor.Negativo() ? QStringLiteral("D") : QStringLiteral("C"); }
+};
+
+// One row of MOVT2.
+struct TLinhaDeTipo {
+    qint64 IdSubMovto = -1;
+    qint64 IdMovto = -1;
+    TDinheiro Valor; // with the sign of the entry
+    QString TipoLancamento;
+    QString CodContabil;
+    QString Departamento;
+};
+
+// Whether a write moves the account's stored balance. The daily entry screen, the
+// editing dialog and deletions from the account view move it; entries created by
+// the settlement and cheque screens count only from the next AtualizaSaldos.
+enum class TSaldo { Mantem, Soma };
+
+class TDMMovimento {
+public:
+    static inline const QString TipoDividido = QStringLiteral("--.--");
+    static inline const QString ContaInexistente = QStringLiteral("zyxax$$$$$");
+    static inline const QString MensagemSemPermissao =
+        QStringLiteral("Atencao: USUARIO NAO TEM PERMISSAO PARA ALTERAR INFORMACOES!");
+    static inline const QString MensagemErroDeValidacao =
+        QStringLiteral("Erro na Validação dos Dados. Pressione ESC para cancelar!");
+    static inline const QString MensagemSomaDaDivisao =
+        QStringLiteral("Erro: soma dos tipos não confere com valor do documento!");
+    static inline const QString MensagemSaldosAtualizados = QStringLiteral("Atenção: Saldos Atualizados");
+
+    explicit TDMMovimento(TDMDaEmpresa& empresa);
+    TDMMovimento(const TDMMovimento&) = delete;
+    TDMMovimento& operator=(const TDMMovimento&) = delete;
+
+    TDMDaEmpresa& Empresa;
+    TBancoDeDados& Banco() const;
+
+    // The account view ("TabelaMovDiarioBrowse") and the split set ("CDSetDivideTipos").
+    TExtratoDaConta TabelaMovDiarioBrowse;
+    TDivisaoDeTipos CDSetDivideTipos;
+
+    // --- opening --------------------------------------------------------------------
+
+    // Opens the entries and their type lines (or, when open, reads the loaded entry
+    // again). On an error shows its text and returns false.
+    bool AbreMovimento();
+    bool MovimentoAberto() const { return mAberto; }
+    // Forgets the loaded entry and closes the account view (the company changes).
+    void FechaMovimento();
+
+    // (Re)opens the account view for `conta` from `dataInicial` on, without running
+    // balances. An empty code opens it empty. On an error shows its text; false.
+    bool AbreExtratoDaConta(const QString& conta, const QDate& dataInicial);
+    // The reload of the daily entry screen: the view from `dataInicial` on, running
+    // balances starting from SaldoAnterior, the cursor on the last row.
+    bool AbreExtratoComSaldos(const QString& conta, const QDate& dataInicial);
+    // Reads the view again with the same account and date (running balances are dropped).
+    bool AtualizaExtrato();
+
+    // --- the single-entry set ------------------------------------------------------------
+
+    // Loads the entry with that identifier; false when it does not exist (deleted by
+    // another workstation).
+    bool PosicionaLancamento(qint64 idMovto);
+    // The loaded entry, or null.
+    const TLancamento* Lancamento() const { return mLancamento ? &*mLancamento : nullptr; }
+    std::optional<TLancamento> LeLancamento(qint64 idMovto);
+    QList<TLinhaDeTipo> LinhasDeTipo(qint64 idMovto);
+
+    // A new IDMOVTO from the company counter.
+    qint64 NovoIdMovto();
+
+    // --- writes ---------------------------------------------------------------------------
+
+    // Creates the entry of the record with its type lines (one line, or one per part of
+    // the split set when the type is "--.--"); with TSaldo::Soma the amount is added to
+    // the account's balance in the same transaction. A record without identifier gets
+    // one first. Returns the account's balance after the write. Refused (TErro): an
+    // account that does not exist, a split set whose total differs from the amount,
+    // text the database cannot hold.
+    double GravaLancamento(TClssMovtoDiario& registro, TSaldo saldo = TSaldo::Mantem);
+
+    // Changes an existing entry: DATA, DEPARTAMEN, HISTORICO, NOMINAL, VALOR, TIPOLANC,
+    // LIBERACAO, OBSERVACAO and the stamps (the account and the reconciliation stay);
+    // rewrites its type lines; with TSaldo::Soma moves the balance by the difference
+    // between the amount stored and the new one, all in one transaction. False when
+    // the entry no longer exists (nothing written).
+    bool AlteraLancamento(const TLancamento& novo, TSaldo saldo = TSaldo::Soma);
+
+    // Reconciliation: sets LIBERACAO and CONCILIACA, toggles CONCILIADO ("S" becomes
+    // "N", anything else "S") and stamps. False when the entry no longer exists.
+    bool ConciliaLancamento(qint64 idMovto, const QDate& liberacao, const QDate& dataConciliacao);
+
+    // Deletes the entry and all its type lines; with TSaldo::Soma its stored amount
+    // leaves the account's balance in the same transaction. False when the entry no
+    // longer exists (nothing changed). Refreshes the loaded entry and the view.
+    bool EliminaLancamento(qint64 idMovto, TSaldo saldo = TSaldo::Mantem);
+
+    // Writes the type line(s) of the loaded entry: one line with its amount, type and
+    // department / the lines of the split set. Lines left over are deleted.
+    void GravaTipoUnico();
+    void GravaDivisao();
+
+    // --- balances ---------------------------------------------------------------------------
+
+    // Adds `valor` to the account's balance (relative update) and returns it read back.
+    double SomaAoSaldo(const QString& conta, double valor);
+    double SaldoDaConta(const QString& conta);
+    // Sum of the account's entries dated before `data` (0 when none).
+    double SaldoAnterior(const QString& conta, const QDate& data);
+    // Every account's balance := sum of its entries (NULL for an account without
+    // entries); shows "Atenção: Saldos Atualizados". On an error shows it; false.
+    bool AtualizaSaldos();
+
+    // --- types -------------------------------------------------------------------------------
+
+    // DESCRICAO of a type code; empty when not registered.
+    QString DescricaoDoTipo(const QString& codigo);
+
+    // --- split set ----------------------------------------------------------------------------
+
+    void LimpaDivisao();
+    // Fills the split set from the type lines of the entry under the view's cursor.
+    void CarregaDivisao();
+    void CarregaDivisao(qint64 idMovto);
+    double TotalDaDivisao() const;
+
+    // --- inside a transaction (for modules that write an entry together with their own
+    // rows, such as settlements) ------------------------------------------------------------
+
+    void VerificaPermissao() const;
+    void Insere(TTransacao& tr, const TLancamento& lancamento, const QList<TParteDaDivisao>& partes);
+    TDinheiro SomaAoSaldo(TTransacao& tr, const QString& conta, const TDinheiro& valor);
+    void GravaTipoUnico(TTransacao& tr, const TLancamento& lancamento);
+    void GravaDivisao(TTransacao& tr, const TLancamento& lancamento, const QList<TParteDaDivisao>& partes);
+
+private:
+    void ConfereTextos(const TLancamento& l) const;
+    void ConfereDivisao(const TLancamento& l, const QList<TParteDaDivisao>& partes) const;
+    void ConfereConta(TTransacao& tr, const QString& conta) const;
+    void EscreveLinhas(TTransacao& tr, const TLancamento& l, const QList<TParteDaDivisao>& partes);
+    qint64 NovoIdSubMovto();
+    void Avisa(bool saldos);
+
+    bool mAberto = false;
+    std::optional<TLancamento> mLancamento;
+    // Identifiers of type lines taken for the operation in progress: a retried
+    // operation uses them again instead of taking new ones.
+    QList<qint64> mIdsReservados;
+    int mProximoReservado = 0;
+};
+
+// The process-wide entries module, on the process-wide company module.
+TDMMovimento& DMMovimento();

@@ -586,6 +586,18 @@ void TCadastrosDaEmpresa::PreparaHistoricos() {
         {QStringLiteral("DIGITACAO"), QStringLiteral("Digitacao")},
         {QStringLiteral("ALTERACAO"), QStringLiteral("Alteração")},
     };
+    // No rule of its own (the code may repeat); a code typed as text must still be a
+    // whole number for the column to take it.
+    t.Validacao = [](const TLinhaParaGravar& linha) {
+        const QVariant codigo = linha.ValorNovoOuAntigo(kCodigo);
+        if (codigo.isNull() || codigo.typeId() != QMetaType::QString)
+            return;
+        bool ok = false;
+        const QString texto = codigo.toString().trimmed();
+        texto.toInt(&ok);
+        if (!texto.isEmpty() && !ok)
+            throw TErro(QStringLiteral("Erro: o campo Codigo aceita somente um número inteiro!"));
+    };
     TabelaPesquisaCadHistoricos = std::make_unique<TTabelaDePesquisa>(t);
 }
 

@@ -625,6 +625,15 @@ private slots:
         const TResultado r = e.sistema.Banco.Consulta("SELECT COUNT(*) || '|' || COUNT(DIGITACAO) || '|' || "
                                                       "COUNT(DIGITADOR) FROM HISTORICOS WHERE CODIGO = 900");
         QCOMPARE(r.Escalar().toString(), QStringLiteral("2|0|0"));
+        // A code typed as text must be a whole number.
+        QVERIFY(!e.Insere(t, {{"CODIGO", "9x'"}, {"HISTORICO", "INVALIDO"}}));
+        QCOMPARE(porta.Retira(), QStringList{"Erro: o campo Codigo aceita somente um número inteiro!"});
+        t.Cancela(t.Linhas() - 1);
+        QVERIFY(e.Insere(t, {{"CODIGO", " 903"}, {"HISTORICO", "DIGITADO"}}));
+        QCOMPARE(e.sistema.Banco.Consulta("SELECT HISTORICO FROM HISTORICOS WHERE CODIGO = 903")
+                     .Escalar()
+                     .toString(),
+                 QStringLiteral("DIGITADO"));
         QCOMPARE(porta.mensagens, QStringList{});
     }
 

@@ -7,6 +7,7 @@
 #include "company/screens/CadastroDeHistoricos.h"
 #include "company/screens/CadastroDeTipos.h"
 #include "system/screens/RegistraTelasDeEmpresas.h"
+#include "system/screens/RegistraTelasDeUsuarios.h"
 
 // Each screen of the menu is registered here under its item's id, for example
 //
@@ -18,6 +19,7 @@ void RegistraTelasDoMenu() {
     [[maybe_unused]] TRegistroDeTelas& registro = RegistroDeTelas();
     RegistraTelasBasicas();
     RegistraTelasDeEmpresas();
+    RegistraTelasDeUsuarios();
     registro.Registra(IdDoMenu::ContasCadastro,
                       [](const TItemDoMenu& item) { return new TCadastroDeContas(item); });
     registro.Registra(IdDoMenu::TiposCadastro,

@@ -13,6 +13,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QStyle>
 #include <QTimer>
@@ -187,6 +189,10 @@ TEscolhaDoUsuario::~TEscolhaDoUsuario() = default;
 
 bool TEscolhaDoUsuario::Executa(QWidget* pai) {
     TEscolhaDoUsuario janela(pai);
+    // The whole screen also where no window manager honours the full-screen state.
+    const QScreen* tela = pai && pai->screen() ? pai->screen() : QGuiApplication::primaryScreen();
+    if (tela)
+        janela.setGeometry(tela->geometry());
     janela.setWindowState(janela.windowState() | Qt::WindowFullScreen);
     return janela.exec() == QDialog::Accepted && SessaoAtual().NomeDoUsuario != TSessaoAtual::SemUsuario;
 }

@@ -244,6 +244,7 @@ private slots:
         QVERIFY(Opcao(g, g->model()->index(2, conta)).palette.color(QPalette::Text) !=
                 TDelegadoDestaque::Vermelho());
         QCOMPARE(g->model()->index(1, t.Coluna("CONTAATIVA")).data().toString(), QStringLiteral("N"));
+        QCOMPARE(Opcao(g, g->model()->index(0, t.Coluna("CONTAATIVA"))).text, QStringLiteral("(vazio)"));
         QCOMPARE(qobject_cast<QStyledItemDelegate*>(g->itemDelegateForColumn(t.Coluna("CONTAATIVA")))
                      ->displayText("N", QLocale()),
                  QStringLiteral("Inativa"));

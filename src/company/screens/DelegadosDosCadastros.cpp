@@ -48,6 +48,15 @@ QString TDelegadoLista::displayText(const QVariant& value, const QLocale& /*loca
     return Legenda(value);
 }
 
+void TDelegadoLista::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    TDelegadoDestaque::initStyleOption(option, index);
+    const QVariant v = index.data(Qt::DisplayRole);
+    if (v.isNull() || !v.isValid()) {
+        option->features |= QStyleOptionViewItem::HasDisplay;
+        option->text = Legenda(QVariant());
+    }
+}
+
 QWidget* TDelegadoLista::createEditor(QWidget* parent, const QStyleOptionViewItem& /*option*/,
                                       const QModelIndex& /*index*/) const {
     auto* combo = new QComboBox(parent);

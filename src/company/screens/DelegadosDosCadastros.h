@@ -39,6 +39,8 @@ public:
     const TItens& Itens() const { return mItens; }
 
     QString displayText(const QVariant& value, const QLocale& locale) const override;
+    // An empty cell shows the caption of the empty value too.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;

@@ -6,6 +6,8 @@
 #include "company/screens/CadastroDeDepartamentos.h"
 #include "company/screens/CadastroDeHistoricos.h"
 #include "company/screens/CadastroDeTipos.h"
+#include "ledger/DMMovimento.h"
+#include "ledger/screens/MovimentoDiario.h"
 #include "system/screens/RegistraTelasDeEmpresas.h"
 #include "system/screens/RegistraTelasDeUsuarios.h"
 
@@ -18,6 +20,11 @@
 void RegistraTelasDoMenu() {
     [[maybe_unused]] TRegistroDeTelas& registro = RegistroDeTelas();
     RegistraTelasBasicas();
+    registro.Registra(IdDoMenu::Lancamentos, [](const TItemDoMenu&) { return new TMovimentoDiario; });
+    registro.Registra(IdDoMenu::AtualizaSaldo, [](const TItemDoMenu&) -> QWidget* {
+        DMMovimento().AtualizaSaldos();
+        return nullptr;
+    });
     RegistraTelasDeEmpresas();
     RegistraTelasDeUsuarios();
     registro.Registra(IdDoMenu::ContasCadastro,

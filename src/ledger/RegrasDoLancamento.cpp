@@ -1,0 +1,111 @@
+#include "ledger/RegrasDoLancamento.h"
+
+#include "common/Rotinas.h"
+
+namespace RegrasDoLancamento {
+
+QDate APartirDeInicial() {
+    return QDate(2011, 1, 2);
+}
+
+QDate APartirDe(const QDate& armazenada, const QDate& dataDeTrabalho, bool* ajustada) {
+    const QDate limite = PrimeiroDiaDoMes(PrimeiroDiaDoMes(dataDeTrabalho).addDays(-60));
+    const bool ajusta = !armazenada.isValid() || armazenada == APartirDeInicial() || armazenada < limite;
+    if (ajustada)
+        *ajustada = ajusta;
+    return ajusta ? limite : armazenada;
+}
+
+QString CodigoDoHistorico(const QString& digitado) {
+    const QString codigo = digitado.trimmed();
+    return codigo.size() == 1 ? QLatin1Char(' ') + codigo : codigo;
+}
+
+int PosicaoDoComplemento(const QString& textoDoHistorico) {
+    QString texto = textoDoHistorico;
+    while (texto.endsWith(QLatin1Char(' ')))
+        texto.chop(1);
+    int posicao = int(texto.size());
+    if (!(texto.size() >= 2 && texto.at(texto.size() - 2) == QLatin1Char('.')))
+        ++posicao;
+    return qMin(posicao, int(textoDoHistorico.size()));
+}
+
+TDinheiro ValorDoFormulario(const QString& digitado, const QString& natureza, bool* ok) {
+    bool lido = true;
+    TDinheiro valor;
+    if (!digitado.trimmed().isEmpty())
+        valor = TDinheiro::DeTexto(digitado.trimmed(), &lido);
+    if (!lido)
+        valor = TDinheiro();
+    if (ok)
+        *ok = lido;
+    valor = valor.Abs();
+    return natureza == QLatin1String("S") ? -valor : valor;
+}
+
+QString ValorParaExibir(const TDinheiro& valor) {
+    return LocaleBR().toString(valor.Abs().Arredondado(2).ParaDouble(), 'f', 2).remove(QLatin1Char('.'));
+}
+
+QString TipoDigitado(const QString& digitado) {
+    QString tipo = digitado;
+    tipo.remove(QLatin1Char(' '));
+    if (tipo.size() >= 2 && !tipo.contains(QLatin1Char('.')))
+        tipo.insert(2, QLatin1Char('.'));
+    return tipo;
+}
+
+QString TextoDoSaldo(double saldo) {
+    return QStringLiteral("R$ ") + LocaleBR().toString(Arredonda(saldo, 2), 'f', 2);
+}
+
+QString MensagemContaNaoLancada(const QString& conta) {
+    return QStringLiteral("Erro: conta ") + conta + QStringLiteral(" não encontrada e não lançada!");
+}
+
+TFalha ValidaLancamento(const TDadosDoLancamento& d, QString* historico) {
+    bool ok = true;
+    const TDinheiro valor = ValorDoFormulario(d.valor.trimmed().isEmpty() ? QStringLiteral("0") : d.valor,
+                                              QStringLiteral("E"), &ok);
+    if (valor.Arredondado(2).Zero())
+        return {MensagemValorZero, TCampo::Valor};
+    const QString tipo = d.tipo.trimmed();
+    if (tipo == QLatin1String("--.--") && d.totalDaDivisao.Arredondado(2) != valor.Arredondado(2))
+        return {MensagemSomaDosTipos, TCampo::Valor};
+    if (!d.ContaExiste || !d.ContaExiste(d.conta))
+        return {MensagemContaNaoLancada(d.conta), TCampo::Conta};
+    if (!d.TipoExiste || !d.TipoExiste(d.tipo))
+        return {MensagemTipoNaoEncontrado, TCampo::Tipo};
+    if (tipo.size() < 5)
+        return {MensagemGrupoDeTipos, TCampo::Tipo};
+    QString texto = d.historico.trimmed();
+    if (texto.size() > 250) {
+        texto = texto.left(250).trimmed();
+        if (historico)
+            *historico = texto;
+        return {MensagemHistoricoLongo, TCampo::Data};
+    }
+    if (historico)
+        *historico = texto;
+    return {};
+}
+
+bool LinhaConfere(const TCriterios& c, const QString& historico, const QString& nominal, const QString& tipo,
+                  double valor) {
+    const QString h = c.historico.trimmed().toUpper();
+    if (!h.isEmpty() && !(historico + QLatin1Char(' ') + nominal).toUpper().contains(h))
+        return false;
+    const QString t = c.tipo.trimmed().toUpper();
+    if (!t.isEmpty() && !tipo.toUpper().contains(t))
+        return false;
+    if (!c.valor.trimmed().isEmpty()) {
+        bool ok = false;
+        const double procurado = ParaNumeroSemMensagem(c.valor.trimmed(), &ok);
+        if (!ok || ValorComoTexto(procurado) != ValorComoTexto(qAbs(valor)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace RegrasDoLancamento

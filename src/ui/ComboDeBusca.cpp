@@ -1,0 +1,190 @@
+#include "ui/ComboDeBusca.h"
+
+#include <QAbstractItemModel>
+#include <QCompleter>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableView>
+
+namespace {
+QString SemBrancosADireita(QString texto) {
+    while (texto.endsWith(QLatin1Char(' ')))
+        texto.chop(1);
+    return texto;
+}
+} // namespace
+
+TComboDeBusca::TComboDeBusca(QWidget* parent) : QComboBox(parent) {
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    mCompletador = new QCompleter(this);
+    mCompletador->setCaseSensitivity(Qt::CaseInsensitive);
+    mCompletador->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    mCompletador->setMaxVisibleItems(20);
+    mLista = new QTableView;
+    mLista->setSelectionBehavior(QAbstractItemView::SelectRows);
+    mLista->setSelectionMode(QAbstractItemView::SingleSelection);
+    mLista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    mLista->verticalHeader()->hide();
+    mLista->horizontalHeader()->setStretchLastSection(true);
+    mLista->setMinimumWidth(360);
+    mCompletador->setPopup(mLista); // the completer owns the list
+    lineEdit()->setCompleter(mCompletador);
+    connect(mCompletador, qOverload<const QModelIndex&>(&QCompleter::activated), this,
+            &TComboDeBusca::EscolheDaLista);
+    connect(lineEdit(), &QLineEdit::textEdited, this, &TComboDeBusca::Digitado);
+}
+
+void TComboDeBusca::DefineModelo(QAbstractItemModel* modelo, const QString& chave, const TColunas& colunas) {
+    mModelo = modelo;
+    mChave = chave;
+    mColunas = colunas;
+    mCompletador->setModel(modelo);
+    mColunaChave = Coluna(chave);
+    if (mColunaChave >= 0)
+        mCompletador->setCompletionColumn(mColunaChave);
+    mLinhaAtual = -1;
+    if (modelo) {
+        connect(modelo, &QAbstractItemModel::modelReset, this, &TComboDeBusca::AjustaColunas,
+                Qt::UniqueConnection);
+        connect(modelo, &QAbstractItemModel::modelReset, this, [this] { mLinhaAtual = -1; });
+    }
+    AjustaColunas();
+}
+
+void TComboDeBusca::AjustaColunas() {
+    if (!mModelo)
+        return;
+    mColunaChave = Coluna(mChave);
+    if (mColunaChave >= 0)
+        mCompletador->setCompletionColumn(mColunaChave);
+    QList<int> visiveis;
+    for (const auto& [nome, titulo] : mColunas) {
+        const int c = Coluna(nome);
+        if (c >= 0)
+            visiveis << c;
+    }
+    if (visiveis.isEmpty() && mColunaChave >= 0)
+        visiveis << mColunaChave;
+    QHeaderView* cabecalho = mLista->horizontalHeader();
+    for (int c = 0; c < mModelo->columnCount(); ++c)
+        mLista->setColumnHidden(c, !visiveis.contains(c));
+    // Columns in the order asked for.
+    for (int i = 0; i < visiveis.size(); ++i)
+        cabecalho->moveSection(cabecalho->visualIndex(visiveis.at(i)), i);
+}
+
+void TComboDeBusca::DefineLinhasVisiveis(int linhas) {
+    mCompletador->setMaxVisibleItems(linhas);
+}
+
+QString TComboDeBusca::Texto() const {
+    return lineEdit()->text();
+}
+
+void TComboDeBusca::DefineTexto(const QString& texto) {
+    lineEdit()->setText(texto);
+}
+
+int TComboDeBusca::Coluna(const QString& nome) const {
+    if (!mModelo)
+        return -1;
+    if (mResolve)
+        return mResolve(nome);
+    for (int c = 0; c < mModelo->columnCount(); ++c)
+        if (mModelo->headerData(c, Qt::Horizontal).toString().compare(nome, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+QVariant TComboDeBusca::Valor(int linha, const QString& coluna) const {
+    const int c = Coluna(coluna);
+    if (!mModelo || c < 0 || linha < 0 || linha >= mModelo->rowCount())
+        return {};
+    return mModelo->data(mModelo->index(linha, c), Qt::EditRole);
+}
+
+int TComboDeBusca::LocalizaPrefixo(const QString& prefixo) const {
+    if (!mModelo || mColunaChave < 0)
+        return -1;
+    const QString p = SemBrancosADireita(prefixo).trimmed();
+    for (int l = 0; l < mModelo->rowCount(); ++l) {
+        const QString v = mModelo->data(mModelo->index(l, mColunaChave), Qt::EditRole).toString().trimmed();
+        if (v.startsWith(p, Qt::CaseInsensitive))
+            return l;
+    }
+    return -1;
+}
+
+int TComboDeBusca::Localiza(const QString& valor) const {
+    if (!mModelo || mColunaChave < 0)
+        return -1;
+    const QString p = valor.trimmed();
+    if (p.isEmpty())
+        return -1;
+    for (int l = 0; l < mModelo->rowCount(); ++l) {
+        const QString v = mModelo->data(mModelo->index(l, mColunaChave), Qt::EditRole).toString().trimmed();
+        if (v.compare(p, Qt::CaseInsensitive) == 0)
+            return l;
+    }
+    return -1;
+}
+
+bool TComboDeBusca::ListaAberta() const {
+    return mLista->isVisible();
+}
+
+void TComboDeBusca::Digitado(const QString& texto) {
+    if (mMaiusculas && texto != texto.toUpper()) {
+        const int pos = lineEdit()->cursorPosition();
+        lineEdit()->setText(texto.toUpper());
+        lineEdit()->setCursorPosition(pos);
+    }
+    const int linha = LocalizaPrefixo(lineEdit()->text());
+    if (linha >= 0)
+        mLinhaAtual = linha;
+}
+
+void TComboDeBusca::EscolheDaLista(const QModelIndex& indice) {
+    if (!indice.isValid())
+        return;
+    mLinhaAtual = indice.row();
+    if (mColunaChave >= 0)
+        lineEdit()->setText(SemBrancosADireita(
+            mModelo->data(mModelo->index(indice.row(), mColunaChave), Qt::EditRole).toString()));
+    emit Escolhido(mLinhaAtual);
+}
+
+void TComboDeBusca::keyPressEvent(QKeyEvent* evento) {
+    // F4 and Alt+Down drop the whole list with the cursor on the current row.
+    if (evento->key() == Qt::Key_F4 ||
+        (evento->key() == Qt::Key_Down && (evento->modifiers() & Qt::AltModifier))) {
+        showPopup();
+        evento->accept();
+        return;
+    }
+    QComboBox::keyPressEvent(evento);
+}
+
+void TComboDeBusca::showPopup() {
+    if (!mModelo)
+        return;
+    mCompletador->setCompletionPrefix(QString());
+    mCompletador->complete();
+    if (mLinhaAtual >= 0 && mColunaChave >= 0)
+        mLista->setCurrentIndex(mCompletador->completionModel()->index(mLinhaAtual, mColunaChave));
+}
+
+void TComboDeBusca::hidePopup() {
+    mLista->hide();
+    QComboBox::hidePopup();
+}
+
+void TComboDeBusca::focusOutEvent(QFocusEvent* evento) {
+    // The list goes away with the focus (not when the list itself takes it).
+    if (evento->reason() != Qt::PopupFocusReason)
+        mLista->hide();
+    QComboBox::focusOutEvent(evento);
+}

@@ -4,6 +4,7 @@
 #include "common/Interacao.h"
 #include "common/Rotinas.h"
 #include "db/Credenciais.h"
+#include "ledger/DadosDeDemonstracao.h"
 #include "main/cli/Comandos.h"
 #include "system/DMPrincipal.h"
 #include "system/EmpresaDeDemonstracao.h"
@@ -74,6 +75,7 @@ void CriaEmpresaDeDemonstracao(const EsquemaDoSistema::TNovaInstalacao& nova) {
                    QDir(nova.diretorio)
                        .filePath(QStringLiteral("Dados/KWL") + EmpresaDeDemonstracao::Codigo +
                                  QStringLiteral(".FDB"))));
+    Saida(CriaMovimentoDeDemonstracao(EmpresaDeDemonstracao::Codigo));
 }
 } // namespace
 

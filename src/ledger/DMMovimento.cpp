@@ -6,7 +6,9 @@
 #include "common/Rotinas.h"
 #include "common/Win1252.h"
 #include "company/DMDaEmpresa.h"
+#include "company/TabelaDePesquisa.h"
 #include "db/Notificador.h"
+#include "db/TabelaEditada.h"
 #include "ledger/ClssMovtoDiario.h"
 
 #include <QSet>
@@ -43,8 +45,9 @@ const QString kSqlDoExtrato = QStringLiteral(
 
 // Relative update, rounded to the four decimals of the record objects so that
 // thousands of updates leave no floating-point dust in the balance.
-const QString kSqlSomaAoSaldo = QStringLiteral(
-    "UPDATE CONTAS SET SALDO = CAST(COALESCE(SALDO, 0.00) + CAST(? AS DOUBLE PRECISION) AS NUMERIC(18,4)) WHERE CONTA = ?");
+const QString kSqlSomaAoSaldo =
+    QStringLiteral("UPDATE CONTAS SET SALDO = CAST(COALESCE(SALDO, 0.00) + CAST(? AS DOUBLE PRECISION) AS "
+                   "NUMERIC(18,4)) WHERE CONTA = ?");
 
 QString Digitador() {
     QString nome = SessaoAtual().NomeDoUsuario;
@@ -101,6 +104,39 @@ TDMMovimento::TDMMovimento(TDMDaEmpresa& empresa) : Empresa(empresa) {
             return QString();
         }
     };
+
+    TDefinicaoDaTabela d;
+    d.tabela = QStringLiteral("DETAL");
+    d.chave = QStringLiteral("IDDETALHE");
+    d.consulta = QStringLiteral("SELECT * FROM DETAL ORDER BY CONTA,DATA");
+    d.nivelExigido = 4;
+    d.contador = TModoDoContador::Empresa;
+    TabelaDetalheDosSaldos = std::make_unique<TTabelaEditada>(Empresa.Banco, d);
+    TabelaDetalheDosSaldos->NomesExibidos = {
+        {QStringLiteral("CONTA"), QStringLiteral("Conta")},
+        {QStringLiteral("DATA"), QStringLiteral("Data")},
+        {QStringLiteral("DESCRICAO"), QStringLiteral("Descricao")},
+        {QStringLiteral("VALOR"), QStringLiteral("Valor")},
+        {QStringLiteral("TOTALIZA"), QStringLiteral("Não Totaliza")},
+        {QStringLiteral("DIGITADOR"), QStringLiteral("Digitador")},
+        {QStringLiteral("DIGITACAO"), QStringLiteral("Digitação")},
+        {QStringLiteral("ALTERACAO"), QStringLiteral("Alteração")},
+    };
+    TabelaPesquisaDetalheDosSaldos = std::make_unique<TTabelaDePesquisa>(*TabelaDetalheDosSaldos);
+}
+
+TDMMovimento::~TDMMovimento() = default;
+
+bool TDMMovimento::AbreDetalhesDosSaldos() {
+    TCursorOcupado ocupado;
+    try {
+        if (!TabelaDetalheDosSaldos->Aberta())
+            TabelaDetalheDosSaldos->Abre();
+        return true;
+    } catch (const TErro& e) {
+        MostraMensagem(e.Mensagem());
+        return false;
+    }
 }
 
 TBancoDeDados& TDMMovimento::Banco() const {
@@ -131,6 +167,7 @@ void TDMMovimento::FechaMovimento() {
     mLancamento.reset();
     TabelaMovDiarioBrowse.Fecha();
     CDSetDivideTipos.Limpa();
+    TabelaDetalheDosSaldos->Fecha();
 }
 
 bool TDMMovimento::AbreExtratoDaConta(const QString& conta, const QDate& dataInicial) {

@@ -25,9 +25,12 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class TDMDaEmpresa;
+class TTabelaEditada;
+class TTabelaDePesquisa;
 class TClssMovtoDiario;
 
 // One row of MOVT1.
@@ -80,6 +83,7 @@ public:
     static inline const QString MensagemSaldosAtualizados = QStringLiteral("Atenção: Saldos Atualizados");
 
     explicit TDMMovimento(TDMDaEmpresa& empresa);
+    ~TDMMovimento();
     TDMMovimento(const TDMMovimento&) = delete;
     TDMMovimento& operator=(const TDMMovimento&) = delete;
 
@@ -96,8 +100,19 @@ public:
     // again). On an error shows its text and returns false.
     bool AbreMovimento();
     bool MovimentoAberto() const { return mAberto; }
-    // Forgets the loaded entry and closes the account view (the company changes).
+    // Forgets the loaded entry and closes the account view and the balance details
+    // (the company changes).
     void FechaMovimento();
+
+    // The balance details (DETAL): every detail of the company in the order account,
+    // date; each row written at once, located by IDDETALHE alone. Writes need the
+    // user's level below 4. They never touch the entries or the balances.
+    std::unique_ptr<TTabelaEditada> TabelaDetalheDosSaldos;
+    // Read-only copy of the details for the browse panel's search.
+    std::unique_ptr<TTabelaDePesquisa> TabelaPesquisaDetalheDosSaldos;
+    // Opens the details and then their search copy, each when closed, under the
+    // hourglass. On an error shows its text and returns false.
+    bool AbreDetalhesDosSaldos();
 
     // (Re)opens the account view for `conta` from `dataInicial` on, without running
     // balances. An empty code opens it empty. On an error shows its text; false.

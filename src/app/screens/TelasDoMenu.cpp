@@ -1,5 +1,6 @@
 #include "app/screens/TelasDoMenu.h"
 
+#include "app/screens/MenuPrincipal.h"
 #include "app/screens/RegistraTelasBasicas.h"
 #include "app/screens/RegistroDeTelas.h"
 #include "company/screens/CadastroDeContas.h"
@@ -7,6 +8,7 @@
 #include "company/screens/CadastroDeHistoricos.h"
 #include "company/screens/CadastroDeTipos.h"
 #include "ledger/DMMovimento.h"
+#include "ledger/screens/DetalhesDosSaldos.h"
 #include "ledger/screens/MovimentoDiario.h"
 #include "system/screens/RegistraTelasDeEmpresas.h"
 #include "system/screens/RegistraTelasDeUsuarios.h"
@@ -20,7 +22,28 @@
 void RegistraTelasDoMenu() {
     [[maybe_unused]] TRegistroDeTelas& registro = RegistroDeTelas();
     RegistraTelasBasicas();
-    registro.Registra(IdDoMenu::Lancamentos, [](const TItemDoMenu&) { return new TMovimentoDiario; });
+    registro.Registra(IdDoMenu::Lancamentos, [](const TItemDoMenu&) {
+        auto* tela = new TMovimentoDiario;
+        // The ".." buttons and the "Opções" items open their screens as the menu does,
+        // beside the entry screen, with the item's level check.
+        tela->AbreCadastro = [](const QString& id) {
+            if (TMenuPrincipal* principal = TMenuPrincipal::Instancia())
+                principal->ExecutaItem(id);
+        };
+        tela->CadastroDisponivel = [](const QString& id) { return RegistroDeTelas().Registrada(id); };
+        return tela;
+    });
+    registro.Registra(IdDoMenu::DetalhesDosSaldos, [](const TItemDoMenu& item) {
+        auto* tela = new TDetalhesDosSaldos(item);
+        // The repeat screen opens as another child window.
+        tela->MostraTela = [item](QWidget* repete) {
+            if (TMenuPrincipal* principal = TMenuPrincipal::Instancia())
+                principal->AbreTela([repete](const TItemDoMenu&) { return repete; }, item);
+            else
+                repete->show();
+        };
+        return tela;
+    });
     registro.Registra(IdDoMenu::AtualizaSaldo, [](const TItemDoMenu&) -> QWidget* {
         DMMovimento().AtualizaSaldos();
         return nullptr;

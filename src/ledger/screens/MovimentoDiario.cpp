@@ -285,9 +285,17 @@ void TMovimentoDiario::MontaTela() {
                 AbreCadastro(id);
         };
     };
-    menu->addAction(QStringLiteral("Extratos e Livro Caixa"), this, abre(IdDoMenu::Extrato));
-    menu->addAction(QStringLiteral("Impressão de Cheques e Cópias"), this, abre(IdDoMenu::EmiteCheques));
-    menu->addAction(QStringLiteral("Impressão de Recibos"), this, abre(IdDoMenu::EmiteRecibos));
+    const QList<std::pair<QAction*, QString>> opcoesDoMenu{
+        {menu->addAction(QStringLiteral("Extratos e Livro Caixa"), this, abre(IdDoMenu::Extrato)),
+         IdDoMenu::Extrato},
+        {menu->addAction(QStringLiteral("Impressão de Cheques e Cópias"), this, abre(IdDoMenu::EmiteCheques)),
+         IdDoMenu::EmiteCheques},
+        {menu->addAction(QStringLiteral("Impressão de Recibos"), this, abre(IdDoMenu::EmiteRecibos)),
+         IdDoMenu::EmiteRecibos}};
+    connect(menu, &QMenu::aboutToShow, this, [this, opcoesDoMenu] {
+        for (const auto& [acao, id] : opcoesDoMenu)
+            acao->setEnabled(CadastroDisponivel && CadastroDisponivel(id));
+    });
     opcoes->setMenu(menu);
     mTotalEntradas = new QLabel(Corpo());
     mTotalEntradas->setObjectName(QStringLiteral("mTotalEntradas"));

@@ -62,6 +62,9 @@ public:
     // Opens a register from its ".." button (accounts, histories, types), as the menu
     // does; empty: the buttons only focus their fields.
     std::function<void(const QString& idDoMenu)> AbreCadastro;
+    // Whether the menu item `idDoMenu` has its screen; the "Opções" items whose screen is
+    // missing stay disabled. Empty: none is available.
+    std::function<bool(const QString& idDoMenu)> CadastroDisponivel;
 
     const TClssMovtoDiario& Registro() const { return *mRegistro; }
     bool ModoConsulta() const { return mModoConsulta; }

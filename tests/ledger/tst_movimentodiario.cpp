@@ -14,8 +14,10 @@
 #include "ledger/screens/ConciliaLancamento.h"
 #include "ledger/screens/DivideTipos.h"
 #include "ledger/screens/EdicaoDeLancamento.h"
+#include "ledger/screens/GradeDoExtrato.h"
 #include "ledger/screens/MovimentoDiario.h"
 #include "system/ClssConfiguracaoDoUsuario.h"
+#include "ui/AgrupamentoDaGrade.h"
 #include "ui/ComboDeBusca.h"
 
 #include <QCheckBox>
@@ -144,7 +146,7 @@ private slots:
         QVERIFY(t.f.LinhasConferem());
         QCOMPARE(t.tela->mLabelSaldo->text(), QStringLiteral("Saldo: R$ -150,50"));
         QCOMPARE(t.tela->mGrade->model()->rowCount(), 1);
-        QCOMPARE(t.tela->mTotalSaidas->text(), QStringLiteral("Saídas: -150,50"));
+        QCOMPARE(t.tela->mTotalSaidas->text(), QStringLiteral("-150,50"));
         // Cleared for the next entry; the "PERMANECE" keys keep account and code.
         QCOMPARE(t.tela->mValor->text(), QString());
         QCOMPARE(t.tela->mTextHistorico->Texto(), QString());
@@ -360,6 +362,66 @@ private slots:
         QCOMPARE(t.f.Contagem(QStringLiteral("SELECT COUNT(*) FROM MOVT1")), 0);
         QCOMPARE(t.f.Saldo(QStringLiteral("CX")), Reais("0"));
         QCOMPARE(t.tela->mLabelSaldo->text(), QStringLiteral("Saldo: R$ 0,00"));
+    }
+
+    // Grouped by "Data": Enter on a group row opens or closes it and on an entry row
+    // edits that entry; Space and F3 on a group row neither reconcile nor ask.
+    void agrupadoPorData() {
+        TTela t;
+        t.f.Lanca(QStringLiteral("CX"), QDate(2024, 5, 2), QStringLiteral("10"), QStringLiteral("01.01"),
+                  TSaldo::Soma, QStringLiteral("VENDA"));
+        const qint64 aluguel = t.f.Lanca(QStringLiteral("CX"), QDate(2024, 5, 6), QStringLiteral("-30"),
+                                         QStringLiteral("02.01"), TSaldo::Soma, QStringLiteral("ALUGUEL"));
+        t.f.Lanca(QStringLiteral("CX"), QDate(2024, 5, 6), QStringLiteral("20"), QStringLiteral("01.01"),
+                  TSaldo::Soma, QStringLiteral("VENDA"));
+        t.tela->EntraEmConsulta();
+        auto* grade = qobject_cast<TGradeDoExtrato*>(t.tela->mGrade);
+        QVERIFY(grade);
+        QVERIFY(grade->AgrupaPorColuna(QStringLiteral("DATA")));
+        QAbstractItemModel* m = grade->model();
+        QCOMPARE(m->rowCount(), 5);
+        QCOMPARE(m->index(2, 0).data(TAgrupamentoDaGrade::PapelTextoDoGrupo).toString(),
+                 QStringLiteral("Data: 06/05/2024 (2 lançamentos)"));
+        QCOMPARE(m->index(2, t.tela->ColunaDaGrade(QStringLiteral("VALORDEBITO"))).data().toDouble(), -30.0);
+        QCOMPARE(grade->LinhaDoExtrato(2), -1);
+        QCOMPARE(t.tela->mTotalEntradas->text(), QStringLiteral("30,00"));
+        QCOMPARE(t.tela->mTotalSaidas->text(), QStringLiteral("-30,00"));
+
+        int dialogos = 0;
+        t.tela->ExecutaDialogo = [&dialogos](QDialog& d) {
+            ++dialogos;
+            if (auto* e = qobject_cast<TEdicaoDeLancamento*>(&d)) {
+                e->mValor->setText(QStringLiteral("45"));
+                e->mBotaoOk->click();
+            }
+            return d.result();
+        };
+        grade->VaiParaLinhaDaGrade(2);
+        QTest::keyClick(grade, Qt::Key_Space);
+        QTest::keyClick(grade, Qt::Key_F3);
+        QCOMPARE(t.porta.perguntas, QStringList{});
+        QCOMPARE(t.porta.Retira(), QStringList{});
+        QTest::keyClick(grade, Qt::Key_Return);
+        QCOMPARE(m->rowCount(), 3);
+        QTest::keyClick(grade, Qt::Key_Return);
+        QCOMPARE(m->rowCount(), 5);
+        QCOMPARE(dialogos, 0);
+
+        // Money in before money out: the rent is the last row of its day.
+        grade->VaiParaLinhaDoExtrato(t.f.mov->TabelaMovDiarioBrowse.LinhaDoLancamento(aluguel));
+        QCOMPARE(grade->currentIndex().row(), 4);
+        QTest::keyClick(grade, Qt::Key_Return);
+        QCOMPARE(dialogos, 1);
+        QCOMPARE(t.porta.Retira(), QStringList{});
+        QCOMPARE(t.f.Banco()
+                     .Consulta(QStringLiteral("SELECT VALOR FROM MOVT1 WHERE IDMOVTO = ?"), {aluguel})
+                     .Escalar()
+                     .toDouble(),
+                 -45.0);
+        // Still grouped after the reload, the cursor back on the entry edited.
+        QCOMPARE(m->rowCount(), 5);
+        QCOMPARE(t.tela->LinhaAtual(), t.f.mov->TabelaMovDiarioBrowse.LinhaDoLancamento(aluguel));
+        QCOMPARE(t.tela->mTotalSaidas->text(), QStringLiteral("-45,00"));
     }
 
     void procura() {

@@ -3,7 +3,9 @@
 #include "common/Rotinas.h"
 #include "ledger/DMMovimento.h"
 #include "ledger/ExtratoDaConta.h"
+#include "ui/AgrupamentoDaGrade.h"
 #include "ui/EstilosDaGrade.h"
+#include "ui/RodapeDaGrade.h"
 
 #include <QHeaderView>
 #include <QMenu>
@@ -38,19 +40,13 @@ const TColunaDaGrade kColunas[] = {
     {"ANOMES", "Ano e Mês", false},
 };
 
-QString NomeDaColuna(const QAbstractItemModel* m, int coluna) {
-    return m->headerData(coluna, Qt::Horizontal, Qt::DisplayRole).toString().toUpper();
-}
-
-// Formats of the view's cells.
+// Formats of the view's cells. Group rows are painted by the grid itself.
 class TDelegadoDoExtrato : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    TDelegadoDoExtrato(const TExtratoDaConta& extrato, QObject* parent)
+        : QStyledItemDelegate(parent), mExtrato(extrato) {}
 
-    QString Nome(const QModelIndex& i) const {
-        const auto* proxy = qobject_cast<const QSortFilterProxyModel*>(i.model());
-        return proxy ? NomeDaColuna(proxy->sourceModel(), i.column()) : QString();
-    }
+    QString Nome(const QModelIndex& i) const { return mExtrato.Colunas().value(i.column()).toUpper(); }
 
     void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i) const override {
         QStyledItemDelegate::initStyleOption(o, i);
@@ -87,7 +83,14 @@ public:
         if (nome == QLatin1String("HISTCOMNOME"))
             o->textElideMode = Qt::ElideRight;
     }
+
+private:
+    const TExtratoDaConta& mExtrato;
 };
+
+QString SomaComoTexto(double soma) {
+    return LocaleBR().toString(Arredonda(soma, 2), 'f', 2).remove(QLatin1Char('.'));
+}
 
 } // namespace
 
@@ -130,20 +133,39 @@ bool TFiltroDoExtrato::filterAcceptsRow(int linha, const QModelIndex&) const {
 // --- grid -----------------------------------------------------------------------------------
 
 TGradeDoExtrato::TGradeDoExtrato(TExtratoDaConta& extrato, QWidget* parent)
-    : QTableView(parent), mExtrato(extrato), mFiltro(new TFiltroDoExtrato(extrato, this)) {
-    setModel(mFiltro);
-    setItemDelegate(new TDelegadoDoExtrato(this));
+    : TGradeAgrupavel(parent), mExtrato(extrato), mFiltro(new TFiltroDoExtrato(extrato, this)) {
+    DefineModeloPlano(mFiltro);
+    setItemDelegate(new TDelegadoDoExtrato(extrato, this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(false);
-    setToolTip(QStringLiteral("Arraste o nome de uma coluna abaixo para este local para agrupar."));
     horizontalHeader()->setSectionsMovable(true);
     horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(horizontalHeader(), &QHeaderView::customContextMenuRequested, this,
             &TGradeDoExtrato::MenuDoCabecalho);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &TGradeDoExtrato::MenuDeEstilos);
+
+    // Grouping, group sums and footer.
+    PainelDeGrupos()->setObjectName(QStringLiteral("mPainelDeGrupos"));
+    PainelDeGrupos()->DefineDica(DicaDoAgrupamento);
+    Rodape()->setObjectName(QStringLiteral("mRodape"));
+    Rodape()->AdicionaTotal(TotalEntradas);
+    Rodape()->AdicionaTotal(TotalSaidas);
+    DefineFormatoDaSoma(SomaComoTexto);
+    Agrupamento()->DefineNomeDasLinhas(QStringLiteral("lançamento"), QStringLiteral("lançamentos"));
+    Agrupamento()->DefineTextoDaChave([this](int coluna, const QVariant& chave) {
+        if (NomeDaColuna(coluna) == QLatin1String("MCONCILIADO"))
+            return chave.toString() == QStringLiteral("ü") ? QStringLiteral("Sim") : QStringLiteral("Não");
+        return TAgrupamentoDaGrade::TextoPadraoDaChave(chave);
+    });
+    // Any column shown may be grouped, but the running balance (it is not kept).
+    DefineRegraDeAgrupamento([this](int coluna) {
+        const QString nome = NomeDaColuna(coluna);
+        return !isColumnHidden(coluna) && !Titulo(nome).isEmpty() && nome != TExtratoDaConta::ColunaSaldo;
+    });
+
     connect(mFiltro, &QAbstractItemModel::modelReset, this, &TGradeDoExtrato::AplicaColunas);
     connect(mFiltro, &QAbstractItemModel::headerDataChanged, this, &TGradeDoExtrato::AplicaColunas);
     connect(&extrato, &TExtratoDaConta::LinhaAtualMudou, this, [this](int linha) {
@@ -153,11 +175,22 @@ TGradeDoExtrato::TGradeDoExtrato(TExtratoDaConta& extrato, QWidget* parent)
     });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& atual) {
+                // A group row is no entry: the view keeps its row.
+                if (atual.isValid() && EhGrupo(atual.row()))
+                    return;
                 const int linha = atual.isValid() ? LinhaDoExtrato(atual.row()) : -1;
                 if (linha != mExtrato.LinhaAtual())
                     mExtrato.DefineLinhaAtual(linha);
             });
     AplicaColunas();
+}
+
+QString TGradeDoExtrato::NomeDaColuna(int coluna) const {
+    return mExtrato.Colunas().value(coluna).toUpper();
+}
+
+bool TGradeDoExtrato::AgrupaPorColuna(const QString& coluna) {
+    return AgrupaPor(mExtrato.Coluna(coluna));
 }
 
 QString TGradeDoExtrato::Titulo(const QString& coluna) {
@@ -192,6 +225,16 @@ void TGradeDoExtrato::AplicaColunas() {
     const int historico = mExtrato.Coluna(QStringLiteral("HISTCOMNOME"));
     if (historico >= 0)
         h->setSectionResizeMode(historico, QHeaderView::Stretch);
+
+    const int entradas = mExtrato.Coluna(QStringLiteral("VALORCREDITO"));
+    const int saidas = mExtrato.Coluna(QStringLiteral("VALORDEBITO"));
+    QList<int> somadas;
+    for (int c : {entradas, saidas})
+        if (c >= 0)
+            somadas << c;
+    DefineColunasSomadas(somadas);
+    Rodape()->DefineColuna(TotalEntradas, entradas);
+    Rodape()->DefineColuna(TotalSaidas, saidas);
 }
 
 void TGradeDoExtrato::MostraSaldo(bool mostra) {
@@ -207,36 +250,38 @@ void TGradeDoExtrato::DefineFiltro(bool ativo, const QDate& desde, const QString
 
 QString TGradeDoExtrato::Soma(const QString& coluna) const {
     double soma = 0;
-    const int c = mExtrato.Coluna(coluna);
-    if (c >= 0)
+    if (mExtrato.Coluna(coluna) >= 0)
         for (int l = 0; l < mFiltro->rowCount(); ++l)
-            soma += mExtrato.Valor(LinhaDoExtrato(l), coluna).toDouble();
-    return LocaleBR().toString(Arredonda(soma, 2), 'f', 2).remove(QLatin1Char('.'));
+            soma += mExtrato.Valor(mFiltro->mapToSource(mFiltro->index(l, 0)).row(), coluna).toDouble();
+    return SomaComoTexto(soma);
 }
 
 int TGradeDoExtrato::LinhaDoExtrato(int linhaDaGrade) const {
-    if (linhaDaGrade < 0 || linhaDaGrade >= mFiltro->rowCount())
+    const int filtrada = Agrupamento()->LinhaDaFonte(linhaDaGrade);
+    if (filtrada < 0 || filtrada >= mFiltro->rowCount())
         return -1;
-    return mFiltro->mapToSource(mFiltro->index(linhaDaGrade, 0)).row();
+    return mFiltro->mapToSource(mFiltro->index(filtrada, 0)).row();
 }
 
 int TGradeDoExtrato::LinhaDaGrade(int linhaDoExtrato) const {
     if (linhaDoExtrato < 0 || linhaDoExtrato >= mExtrato.rowCount())
         return -1;
-    return mFiltro->mapFromSource(mExtrato.index(linhaDoExtrato, 0)).row();
+    return Agrupamento()->LinhaVisivel(mFiltro->mapFromSource(mExtrato.index(linhaDoExtrato, 0)).row());
 }
 
 void TGradeDoExtrato::VaiParaLinhaDoExtrato(int linha) {
+    if (linha >= 0 && linha < mExtrato.rowCount())
+        Agrupamento()->Revela(mFiltro->mapFromSource(mExtrato.index(linha, 0)).row());
     VaiParaLinhaDaGrade(LinhaDaGrade(linha));
 }
 
 void TGradeDoExtrato::VaiParaLinhaDaGrade(int linha) {
-    if (linha < 0 || linha >= mFiltro->rowCount())
+    if (linha < 0 || linha >= model()->rowCount())
         return;
     int coluna = currentIndex().isValid() ? currentIndex().column() : mExtrato.Coluna(QStringLiteral("DATA"));
     if (coluna < 0)
         coluna = 0;
-    const QModelIndex i = mFiltro->index(linha, coluna);
+    const QModelIndex i = model()->index(linha, coluna);
     setCurrentIndex(i);
     scrollTo(i);
 }
@@ -259,6 +304,8 @@ void TGradeDoExtrato::MenuDoCabecalho(const QPoint& ponto) {
             setColumnHidden(c, !mostra);
         });
     }
+    menu.addSeparator();
+    AdicionaAcoesDeAgrupamento(&menu, horizontalHeader()->logicalIndexAt(ponto));
     menu.exec(horizontalHeader()->mapToGlobal(ponto));
 }
 
@@ -273,7 +320,9 @@ void TGradeDoExtrato::MenuDeEstilos(const QPoint& ponto) {
             if (e == TEstiloDaGrade::Padrao || e == TEstiloDaGrade::Plano1)
                 linhas = ProximasLinhas(linhas);
             AplicaEstilo(this, e, linhas, font().pointSize());
+            ReaplicaAltura();
         });
     }
+    AdicionaAcoesDeAltura(&menu);
     menu.exec(viewport()->mapToGlobal(ponto));
 }

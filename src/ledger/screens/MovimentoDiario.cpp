@@ -297,10 +297,11 @@ void TMovimentoDiario::MontaTela() {
             acao->setEnabled(CadastroDisponivel && CadastroDisponivel(id));
     });
     opcoes->setMenu(menu);
-    mTotalEntradas = new QLabel(Corpo());
-    mTotalEntradas->setObjectName(QStringLiteral("mTotalEntradas"));
-    mTotalSaidas = new QLabel(Corpo());
-    mTotalSaidas->setObjectName(QStringLiteral("mTotalSaidas"));
+    // The grid's footer with the sums of "Entrada" and "Saída", right below the grid.
+    TRodapeDaGrade* rodape = static_cast<TGradeDoExtrato*>(mGrade)->Rodape();
+    coluna->addWidget(rodape);
+    mTotalEntradas = rodape->Rotulo(TGradeDoExtrato::TotalEntradas);
+    mTotalSaidas = rodape->Rotulo(TGradeDoExtrato::TotalSaidas);
     mLabelSaldo = new QLabel(Corpo());
     mLabelSaldo->setObjectName(QStringLiteral("mLabelSaldo"));
     QFont negrito = mLabelSaldo->font();
@@ -310,16 +311,18 @@ void TMovimentoDiario::MontaTela() {
     abaixo->addWidget(mBotaoEliminar);
     abaixo->addWidget(opcoes);
     abaixo->addStretch(1);
-    abaixo->addWidget(mTotalEntradas);
-    abaixo->addWidget(mTotalSaidas);
     abaixo->addSpacing(24);
     abaixo->addWidget(mLabelSaldo);
     coluna->addLayout(abaixo);
 }
 
 void TMovimentoDiario::MontaGrade(QWidget* area) {
-    mGrade = new TGradeDoExtrato(Movimento.TabelaMovDiarioBrowse, area);
-    mGrade->setObjectName(QStringLiteral("mGrade"));
+    auto* grade = new TGradeDoExtrato(Movimento.TabelaMovDiarioBrowse, area);
+    grade->setObjectName(QStringLiteral("mGrade"));
+    mGrade = grade;
+    // The group panel goes right above the grid (the footer right below it).
+    if (auto* coluna = qobject_cast<QBoxLayout*>(area->layout()))
+        coluna->addWidget(grade->PainelDeGrupos());
 }
 
 void TMovimentoDiario::Liga() {
@@ -773,10 +776,8 @@ void TMovimentoDiario::MostraSaldo() {
 }
 
 void TMovimentoDiario::AtualizaTotais() {
-    if (auto* g = qobject_cast<TGradeDoExtrato*>(mGrade)) {
-        mTotalEntradas->setText(QStringLiteral("Entradas: ") + g->Soma(QStringLiteral("VALORCREDITO")));
-        mTotalSaidas->setText(QStringLiteral("Saídas: ") + g->Soma(QStringLiteral("VALORDEBITO")));
-    }
+    if (auto* g = qobject_cast<TGradeDoExtrato*>(mGrade))
+        g->Rodape()->Recalcula();
 }
 
 int TMovimentoDiario::ColunaDaGrade(const QString& nome) const {
@@ -799,6 +800,11 @@ bool TMovimentoDiario::Permitido() {
 }
 
 void TMovimentoDiario::Edita() {
+    auto* grade = static_cast<TGradeDoExtrato*>(mGrade);
+    if (grade->NoGrupo()) { // a group row is no entry: Enter opens or closes it
+        grade->AlternaGrupo(grade->currentIndex().row());
+        return;
+    }
     if (!Permitido())
         return;
     const int linha = LinhaAtual();
@@ -815,6 +821,8 @@ void TMovimentoDiario::Edita() {
 }
 
 void TMovimentoDiario::Concilia() {
+    if (static_cast<TGradeDoExtrato*>(mGrade)->NoGrupo())
+        return;
     if (!Permitido())
         return;
     const qint64 id = Movimento.TabelaMovDiarioBrowse.IdMovto(LinhaAtual());
@@ -829,6 +837,10 @@ void TMovimentoDiario::Concilia() {
 }
 
 void TMovimentoDiario::Elimina() {
+    if (static_cast<TGradeDoExtrato*>(mGrade)->NoGrupo()) {
+        mGrade->setFocus();
+        return;
+    }
     if (!Permitido()) {
         mGrade->setFocus();
         return;

@@ -15,6 +15,7 @@
 #include "ledger/screens/DivideTipos.h"
 #include "ledger/screens/EdicaoDeLancamento.h"
 #include "ledger/screens/GradeDoExtrato.h"
+#include "ledger/screens/GraficoDoExtrato.h"
 #include "ledger/screens/MovimentoDiario.h"
 #include "system/ClssConfiguracaoDoUsuario.h"
 #include "ui/AgrupamentoDaGrade.h"
@@ -450,6 +451,30 @@ private slots:
         QVERIFY(!t.tela->Procura());
         QCOMPARE(t.porta.Retira(), QStringList{TMovimentoDiario::MensagemNaoAchei});
         QCOMPARE(t.tela->LinhaAtual(), 1); // back on the row of the last hit
+    }
+    // The check box above the grid shows the chart of the rows the grid shows (the
+    // filter included); "&Volta a Lançar" goes back to the grid.
+    void graficoDaGrade() {
+        TTela t;
+        t.f.Lanca(QStringLiteral("CX"), QDate(2024, 5, 2), QStringLiteral("10,10"));
+        t.f.Lanca(QStringLiteral("CX"), QDate(2024, 5, 6), QStringLiteral("-30"), QStringLiteral("02.01"));
+        t.f.Lanca(QStringLiteral("CX"), QDate(2024, 5, 6), QStringLiteral("20,20"));
+        t.tela->EntraEmConsulta();
+        QVERIFY(t.tela->mGrade->isVisible());
+        t.tela->mMostraGrafico->click();
+        QVERIFY(t.tela->mGrafico->isVisible());
+        QVERIFY(!t.tela->mGrade->isVisible());
+        QCOMPARE(t.tela->mGrafico->CategoriasDaPagina(), (QStringList{"02/05/2024", "06/05/2024"}));
+        QCOMPARE(t.tela->mGrafico->EntradasDaPagina(), (QList<qint64>{1010, 2020}));
+        QCOMPARE(t.tela->mGrafico->SaidasDaPagina(), (QList<qint64>{0, 3000}));
+
+        t.tela->mConsultaData->setText(QStringLiteral("05/05/2024"));
+        t.tela->mFiltra->click();
+        QTRY_COMPARE(t.tela->mGrafico->CategoriasDaPagina(), QStringList{"06/05/2024"});
+
+        t.tela->mBotaoVoltaALancar->click();
+        QVERIFY(!t.tela->mMostraGrafico->isChecked());
+        QVERIFY(!t.tela->mGrafico->isVisible());
     }
 };
 

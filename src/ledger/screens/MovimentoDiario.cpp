@@ -12,6 +12,7 @@
 #include "ledger/screens/DivideTipos.h"
 #include "ledger/screens/EdicaoDeLancamento.h"
 #include "ledger/screens/GradeDoExtrato.h"
+#include "ledger/screens/GraficoDoExtrato.h"
 #include "system/ClssConfiguracaoDoUsuario.h"
 #include "ui/BotaoFechar.h"
 #include "ui/ComboDeBusca.h"
@@ -33,6 +34,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QShortcut>
+#include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -262,13 +264,28 @@ void TMovimentoDiario::MontaTela() {
     mLabelAPartirDe = new QLabel(QStringLiteral("A partir de:"), Corpo());
     mBrowseAPartirDe = NovaData(Corpo(), QStringLiteral("mBrowseAPartirDe"),
                                 QStringLiteral("Data de liberação lançamento na conta"));
+    mMostraGrafico = new QCheckBox(QStringLiteral("&Gráfico"), Corpo());
+    mMostraGrafico->setObjectName(QStringLiteral("mMostraGrafico"));
+    mMostraGrafico->setToolTip(QStringLiteral("Mostra os lançamentos da grade em gráfico."));
+    mMostraGrafico->setFocusPolicy(Qt::TabFocus);
     acima->addWidget(mLabelAPartirDe);
     acima->addWidget(mBrowseAPartirDe);
     acima->addStretch(1);
+    acima->addWidget(mMostraGrafico);
     coluna->addLayout(acima);
 
     MontaGrade(Corpo());
-    coluna->addWidget(mGrade, 1);
+    // The grid and the chart of the same rows share the place; the group panel and the
+    // footer go with the grid.
+    mVisoes = new QStackedWidget(Corpo());
+    mVisoes->setObjectName(QStringLiteral("mVisoes"));
+    mVisoes->addWidget(mGrade);
+    mGrafico = new TGraficoDoExtrato(
+        static_cast<TGradeDoExtrato*>(mGrade)->Filtro(),
+        [this](const QString& nome) { return Movimento.TabelaMovDiarioBrowse.Coluna(nome); }, mVisoes);
+    mGrafico->setObjectName(QStringLiteral("mGrafico"));
+    mVisoes->addWidget(mGrafico);
+    coluna->addWidget(mVisoes, 1);
 
     // Below the grid: totals, buttons, options and the balance.
     auto* abaixo = new QHBoxLayout;
@@ -372,6 +389,9 @@ void TMovimentoDiario::Liga() {
     connect(mBotaoEliminar, &QPushButton::clicked, this, &TMovimentoDiario::Elimina);
     connect(mBotaoProcura, &QPushButton::clicked, this, &TMovimentoDiario::Procura);
     connect(mFiltra, &QCheckBox::clicked, this, &TMovimentoDiario::Filtra);
+    connect(mMostraGrafico, &QCheckBox::toggled, this, [this](bool grafico) {
+        mVisoes->setCurrentWidget(grafico ? static_cast<QWidget*>(mGrafico) : mGrade);
+    });
     connect(mGrade, &QTableView::doubleClicked, this, &TMovimentoDiario::Edita);
     connect(mGrade->model(), &QAbstractItemModel::modelReset, this, &TMovimentoDiario::AtualizaTotais);
     connect(mGrade->model(), &QAbstractItemModel::layoutChanged, this, &TMovimentoDiario::AtualizaTotais);
@@ -958,6 +978,7 @@ void TMovimentoDiario::EntraEmConsulta() {
 }
 
 void TMovimentoDiario::VoltaALancar() {
+    mMostraGrafico->setChecked(false);
     DefineModo(false);
     mData->setFocus();
 }

@@ -25,8 +25,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSortFilterProxyModel;
+class QStackedWidget;
 class QStandardItemModel;
 class QTableView;
+class TGraficoDoExtrato;
 class TCadastrosDaEmpresa;
 class TComboDeBusca;
 class TDMMovimento;
@@ -126,6 +128,10 @@ public:
     QLabel* mLabelAPartirDe = nullptr;
     QDateEdit* mBrowseAPartirDe = nullptr;
     QTableView* mGrade = nullptr;
+    // The check box above the grid switches between the grid and the chart of its rows.
+    QCheckBox* mMostraGrafico = nullptr;
+    QStackedWidget* mVisoes = nullptr;
+    TGraficoDoExtrato* mGrafico = nullptr;
     QLabel* mTotalEntradas = nullptr;
     QLabel* mTotalSaidas = nullptr;
     QLabel* mLabelSaldo = nullptr;

@@ -21,27 +21,85 @@ TDMMovimento& DMMovimento() {
 namespace {
 
 // The account view: the entry columns the screens use (the remark stays in the
-// single-entry set) and the computed ones. A null nominal or release date does not
-// blank the history.
+// single-entry set), in the view's order. The computed columns are added to the rows
+// read (ColunasCalculadas): worked out here they cost a fraction of what the
+// database takes to compute, convert and send for every row. A null nominal or
+// release date does not blank the history.
 const QString kSqlDoExtrato = QStringLiteral(
     "SELECT MOVT1.IDMOVTO, MOVT1.CONTA, MOVT1.DATA, MOVT1.HISTORICO, MOVT1.NOMINAL, MOVT1.VALOR, "
     "MOVT1.TIPOLANC, MOVT1.DEPARTAMEN, MOVT1.LIBERACAO, MOVT1.CONCILIADO, MOVT1.CONCILIACA, "
-    "MOVT1.DIGITACAO, MOVT1.DIGITADOR, MOVT1.ALTERACAO, "
-    "(CASE WHEN CONCILIADO = 'S' THEN 'ü' ELSE ' ' END) AS MCONCILIADO, "
-    "(CASE WHEN LIBERACAO IS NULL OR DATA = LIBERACAO THEN "
-    "TRIM(TRAILING FROM COALESCE(HISTORICO, '')) || ' ' || COALESCE(NOMINAL, '') "
-    "ELSE "
-    "TRIM(TRAILING FROM COALESCE(HISTORICO, '')) || ' ' || COALESCE(NOMINAL, '') || ' - ' || "
-    "CAST(EXTRACT(DAY FROM LIBERACAO) AS CHAR(2)) || '/' || CAST(EXTRACT(MONTH FROM LIBERACAO) AS CHAR(2)) "
-    "END) AS HISTCOMNOME, "
-    "CAST(EXTRACT(YEAR FROM DATA) || '.' || SUBSTRING(100 + EXTRACT(MONTH FROM DATA) FROM 2 FOR 2) "
-    "AS CHAR(7)) AS ANOMES, "
-    "CASE WHEN VALOR < 0 THEN 0 ELSE VALOR END AS VALORCREDITO, "
-    "CASE WHEN VALOR < 0 THEN VALOR ELSE 0 END AS VALORDEBITO, "
-    "CASE WHEN VALOR < 0 THEN 0 - VALOR ELSE 0 END AS VALORDEBSEMSINAL, "
-    "(CASE WHEN MOVT1.VALOR < 0 THEN 'D' ELSE 'C' END) AS DEBCRED "
+    "MOVT1.DIGITACAO, MOVT1.DIGITADOR, MOVT1.ALTERACAO "
     "FROM MOVT1 WHERE (CONTA = ?) AND (DATA >= ?) "
     "ORDER BY CONTA, DATA, CASE WHEN MOVT1.VALOR < 0 THEN 2 ELSE 1 END, TIPOLANC, IDMOVTO");
+
+// "5 " for 5: a number cast to CHAR(2).
+QString DoisCaracteres(int n) {
+    return QString::number(n).leftJustified(2, QLatin1Char(' '), true);
+}
+
+// Appends to the rows of kSqlDoExtrato the columns the view computes, with the values
+// (and nulls) of these expressions:
+//   MCONCILIADO      CASE WHEN CONCILIADO = 'S' THEN 'ü' ELSE ' ' END
+//   HISTCOMNOME      TRIM(TRAILING FROM COALESCE(HISTORICO, '')) || ' ' || COALESCE(NOMINAL, '')
+//                    and, when LIBERACAO is not null and not equal to DATA,
+//                    || ' - ' || CAST(day AS CHAR(2)) || '/' || CAST(month AS CHAR(2))
+//   ANOMES           year || '.' || two-digit month, as CHAR(7); null without DATA
+//   VALORCREDITO     CASE WHEN VALOR < 0 THEN 0 ELSE VALOR END
+//   VALORDEBITO      CASE WHEN VALOR < 0 THEN VALOR ELSE 0 END
+//   VALORDEBSEMSINAL CASE WHEN VALOR < 0 THEN 0 - VALOR ELSE 0 END
+//   DEBCRED          CASE WHEN VALOR < 0 THEN 'D' ELSE 'C' END
+void ColunasCalculadas(TResultado& r) {
+    const int cHistorico = r.Coluna(QStringLiteral("HISTORICO"));
+    const int cNominal = r.Coluna(QStringLiteral("NOMINAL"));
+    const int cValor = r.Coluna(QStringLiteral("VALOR"));
+    const int cData = r.Coluna(QStringLiteral("DATA"));
+    const int cLiberacao = r.Coluna(QStringLiteral("LIBERACAO"));
+    const int cConciliado = r.Coluna(QStringLiteral("CONCILIADO"));
+    r.colunas << QStringLiteral("MCONCILIADO") << QStringLiteral("HISTCOMNOME") << QStringLiteral("ANOMES")
+              << QStringLiteral("VALORCREDITO") << QStringLiteral("VALORDEBITO")
+              << QStringLiteral("VALORDEBSEMSINAL") << QStringLiteral("DEBCRED");
+    const QVariant marcado(QStringLiteral("ü"));
+    const QVariant desmarcado(QStringLiteral(" "));
+    const QVariant debito(QStringLiteral("D"));
+    const QVariant credito(QStringLiteral("C"));
+    const QVariant zero(0.0);
+    for (QVariantList& linha : r.linhas) {
+        const QVariant& valor = linha.at(cValor);
+        const bool temValor = !valor.isNull();
+        const double v = temValor ? valor.toDouble() : 0.0;
+        const bool negativo = temValor && v < 0;
+        const QVariant& data = linha.at(cData);
+        const QVariant& liberacao = linha.at(cLiberacao);
+
+        QString historico = linha.at(cHistorico).toString();
+        qsizetype fim = historico.size();
+        while (fim > 0 && historico.at(fim - 1) == QLatin1Char(' '))
+            --fim;
+        historico.truncate(fim);
+        historico += QLatin1Char(' ') + linha.at(cNominal).toString();
+        if (!liberacao.isNull() && (data.isNull() || data.toDate() != liberacao.toDate())) {
+            const QDate l = liberacao.toDate();
+            historico += QStringLiteral(" - ") + DoisCaracteres(l.day()) + QLatin1Char('/') +
+                         DoisCaracteres(l.month());
+        }
+        QVariant anoMes;
+        if (!data.isNull()) {
+            const QDate d = data.toDate();
+            anoMes = QString(QString::number(d.year()) + QLatin1Char('.') +
+                             QString::number(100 + d.month()).mid(1, 2))
+                         .leftJustified(7, QLatin1Char(' '), true);
+        }
+
+        linha.reserve(linha.size() + 7);
+        linha << (linha.at(cConciliado).toString() == QLatin1String("S") ? marcado : desmarcado);
+        linha << QVariant(historico);
+        linha << anoMes;
+        linha << (negativo ? zero : valor);
+        linha << (negativo ? valor : zero);
+        linha << (negativo ? QVariant(0.0 - v) : zero);
+        linha << (negativo ? debito : credito);
+    }
+}
 
 // Relative update, rounded to the four decimals of the record objects so that
 // thousands of updates leave no floating-point dust in the balance.
@@ -175,7 +233,8 @@ bool TDMMovimento::AbreExtratoDaConta(const QString& conta, const QDate& dataIni
     const QString codigo = conta.isEmpty() ? ContaInexistente : conta;
     const QDate data = dataInicial.isValid() ? dataInicial : DataZero();
     try {
-        const TResultado r = Banco().Consulta(kSqlDoExtrato, {codigo, data});
+        TResultado r = Banco().Consulta(kSqlDoExtrato, {codigo, data});
+        ColunasCalculadas(r);
         TabelaMovDiarioBrowse.Carrega(codigo, data, r);
         return true;
     } catch (const TErro& e) {
@@ -191,13 +250,14 @@ bool TDMMovimento::AbreExtratoComSaldos(const QString& conta, const QDate& dataI
     try {
         // The rows and the balance before them are read in one transaction.
         TTransacao tr(Banco(), TModoTransacao::Leitura);
-        const TResultado r = tr.Consulta(kSqlDoExtrato, {codigo, data});
+        TResultado r = tr.Consulta(kSqlDoExtrato, {codigo, data});
         const QVariant anterior =
             tr.Consulta(QStringLiteral("SELECT SUM(MOVT1.VALOR) AS MSALDOANT FROM MOVT1 "
                                        "WHERE (CONTA = ?) AND (DATA < ?)"),
                         {codigo, data})
                 .Escalar();
         tr.Commit();
+        ColunasCalculadas(r);
         TabelaMovDiarioBrowse.Carrega(codigo, data, r);
         TabelaMovDiarioBrowse.CalculaSaldos(TDinheiro::DeVariant(anterior));
         return true;

@@ -12,6 +12,7 @@
 
 #include "app/SessaoAtual.h"
 #include "common/Erro.h"
+#include "common/FusoHorario.h"
 #include "common/Interacao.h"
 #include "company/ClssCadEmpresa.h"
 #include "company/DMDaEmpresa.h"
@@ -635,6 +636,8 @@ struct TMedidas {
 } // namespace
 
 int main(int argc, char** argv) {
+    // As the programs do (the zone file read once, not for every date converted).
+    PreparaFusoHorario();
     QCoreApplication app(argc, argv);
     QCommandLineParser opcoes;
     opcoes.setApplicationDescription(

@@ -20,6 +20,10 @@ constexpr long kUpdateConflict = 335544451L;
 constexpr long kLockTimeout = 335544510L;
 
 constexpr unsigned kDialeto = 3;
+// Page cache asked for when a database is attached (pages of 8 KiB: 128 MiB). The
+// engine's default of 2048 pages is far below a company's entries, and the balance
+// before a date reads every earlier entry of the account.
+constexpr int kPaginasDeCache = 16384;
 constexpr unsigned kCharsetUtf8 = 4;
 constexpr int kJulianoBase = 2400001;  // Julian day of 17/11/1858, day 0 of ISC_DATE
 constexpr int kEsperaPorBloqueio = 10; // seconds a write waits for a locked row
@@ -78,6 +82,7 @@ QByteArray MontaDpb(const TCredenciais& c) {
         dpb->insertString(&st, isc_dpb_password, c.senha.toUtf8().constData());
     dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
     dpb->insertInt(&st, isc_dpb_sql_dialect, kDialeto);
+    dpb->insertInt(&st, isc_dpb_num_buffers, kPaginasDeCache);
     dpb->insertTag(&st, isc_dpb_utf8_filename);
     QByteArray r(reinterpret_cast<const char*>(dpb->getBuffer(&st)), int(dpb->getBufferLength(&st)));
     dpb->dispose();

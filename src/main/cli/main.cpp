@@ -4,6 +4,7 @@
 #include "main/cli/Comandos.h"
 
 #include "common/Erro.h"
+#include "common/FusoHorario.h"
 
 #include <QApplication>
 #include <QMap>
@@ -88,6 +89,7 @@ bool TomaChave(QStringList& args, const QString& nome) {
 } // namespace cli
 
 int main(int argc, char** argv) {
+    PreparaFusoHorario();
     // The designer (desenha) needs a display; every other command runs headless.
     const bool precisaDeTela = argc > 1 && qstrcmp(argv[1], "desenha") == 0;
     if (!precisaDeTela && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

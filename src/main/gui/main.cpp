@@ -7,6 +7,7 @@
 #include "app/screens/MenuPrincipal.h"
 #include "app/screens/TelasDoMenu.h"
 #include "common/Erro.h"
+#include "common/FusoHorario.h"
 #include "common/Interacao.h"
 #include "reports/FuncoesDoRelatorio.h"
 #include "reports/engine/Avaliador.h"
@@ -68,6 +69,7 @@ void AtivaTraducao(TTraducaoDasGrades& traducao) {
 } // namespace
 
 int main(int argc, char** argv) {
+    PreparaFusoHorario();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tesora Livro Caixa e Bancos - Calvex"));
 

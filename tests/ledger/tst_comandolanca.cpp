@@ -84,11 +84,15 @@ private slots:
         const TSaida entrada = Cli(Opcoes({{"--valor", "100.5"}, {"--tipo", "01.01"}}));
         QCOMPARE(entrada.codigo, 0);
         QVERIFY2(entrada.saida.endsWith("Saldo: -1.134,06"), qPrintable(entrada.saida));
+        // As the entry screen shows and stores it: to the cent.
+        const TSaida centavos = Cli(Opcoes({{"--valor", "10,005"}, {"--tipo", "01.01"}}));
+        QCOMPARE(centavos.codigo, 0);
+        QVERIFY2(centavos.saida.endsWith("Saldo: -1.124,05"), qPrintable(centavos.saida));
 
         const TResultado r = Le("SELECT M.CONTA, M.DATA, M.HISTORICO, M.NOMINAL, M.VALOR, M.TIPOLANC, "
                                 "M.DEPARTAMEN, S.VALOR AS LINHA, S.TIPOLANC AS TIPODALINHA FROM MOVT1 M "
                                 "JOIN MOVT2 S ON S.IDMOVTO = M.IDMOVTO ORDER BY M.IDMOVTO");
-        QCOMPARE(r.linhas.size(), 2);
+        QCOMPARE(r.linhas.size(), 3);
         QCOMPARE(r.Valor(0, "CONTA").toString(), QStringLiteral("CX"));
         QCOMPARE(r.Valor(0, "DATA").toDate(), QDate(2026, 3, 15));
         QCOMPARE(r.Valor(0, "HISTORICO").toString(), QStringLiteral("PAGO A"));
@@ -98,7 +102,9 @@ private slots:
         QCOMPARE(r.Valor(0, "TIPODALINHA").toString(), QStringLiteral("02.01"));
         QCOMPARE(r.Valor(0, "DEPARTAMEN").toString(), QStringLiteral("2"));
         QCOMPARE(r.Valor(1, "VALOR").toDouble(), 100.5);
-        QCOMPARE(Le("SELECT SALDO FROM CONTAS WHERE CONTA = 'CX'").Escalar().toDouble(), -1134.06);
+        QCOMPARE(r.Valor(2, "VALOR").toDouble(), 10.01);
+        QCOMPARE(r.Valor(2, "LINHA").toDouble(), 10.01);
+        QCOMPARE(Le("SELECT SALDO FROM CONTAS WHERE CONTA = 'CX'").Escalar().toDouble(), -1124.05);
     }
 
     void recusas_data() {
@@ -111,6 +117,9 @@ private slots:
         QTest::newRow("valor zero") << "--valor"
                                     << "-0"
                                     << "Erro: valor do lançamento não pode ser zero!";
+        QTest::newRow("valor abaixo de um centavo") << "--valor"
+                                                    << "0,004"
+                                                    << "Erro: valor do lançamento não pode ser zero!";
         QTest::newRow("valor enorme") << "--valor"
                                       << "1e30"
                                       << "Erro: valor inválido: 1e30";

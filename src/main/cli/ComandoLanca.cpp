@@ -61,7 +61,8 @@ static int Executa(const QStringList& argumentos) {
 
     // What can be checked before opening anything.
     bool numero = false;
-    const TDinheiro montante = TDinheiro::DeTexto(valor, &numero);
+    // To the cent, as the entry screen shows the amount again and stores what it shows.
+    const TDinheiro montante = TDinheiro::DeTexto(valor, &numero).Arredondado(2);
     if (!numero)
         return Falha(QStringLiteral("Erro: valor inválido: ") + valor);
     if (montante.Zero())

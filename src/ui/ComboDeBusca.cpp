@@ -1,12 +1,16 @@
 #include "ui/ComboDeBusca.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractProxyModel>
+#include <QApplication>
 #include <QCompleter>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
+
+#include <utility>
 
 namespace {
 QString SemBrancosADireita(QString texto) {
@@ -32,6 +36,10 @@ TComboDeBusca::TComboDeBusca(QWidget* parent) : QComboBox(parent) {
     mLista->setMinimumWidth(360);
     mCompletador->setPopup(mLista); // the completer owns the list
     lineEdit()->setCompleter(mCompletador);
+    // The completer filters the list's keys itself (and puts its filter first again
+    // whenever the field takes the focus): while the list is shown, the keys are watched
+    // at the application, before any filter of the list.
+    mLista->installEventFilter(this);
     connect(mCompletador, qOverload<const QModelIndex&>(&QCompleter::activated), this,
             &TComboDeBusca::EscolheDaLista);
     connect(lineEdit(), &QLineEdit::textEdited, this, &TComboDeBusca::Digitado);
@@ -155,6 +163,34 @@ void TComboDeBusca::EscolheDaLista(const QModelIndex& indice) {
         lineEdit()->setText(SemBrancosADireita(
             mModelo->data(mModelo->index(indice.row(), mColunaChave), Qt::EditRole).toString()));
     emit Escolhido(mLinhaAtual);
+}
+
+bool TComboDeBusca::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == mLista) {
+        if (evento->type() == QEvent::Show && mEnterAvanca)
+            qApp->installEventFilter(this);
+        else if (evento->type() == QEvent::Hide)
+            qApp->removeEventFilter(this);
+        else if (evento->type() == QEvent::KeyPress && mEnterAvanca) {
+            const int tecla = static_cast<QKeyEvent*>(evento)->key();
+            const QModelIndex atual = mLista->currentIndex();
+            if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && atual.isValid()) {
+                // The row is taken here, the list closed, and the Enter given to the
+                // combo in the same step, so the screen moves on before anything else
+                // can move the focus back.
+                QPointer<TComboDeBusca> vivo(this);
+                mLista->hide();
+                const auto* proxy = qobject_cast<const QAbstractProxyModel*>(mLista->model());
+                EscolheDaLista(proxy ? proxy->mapToSource(atual) : atual);
+                if (vivo) {
+                    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                    QCoreApplication::sendEvent(this, &enter);
+                }
+                return true;
+            }
+        }
+    }
+    return QComboBox::eventFilter(objeto, evento);
 }
 
 void TComboDeBusca::keyPressEvent(QKeyEvent* evento) {

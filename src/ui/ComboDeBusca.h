@@ -49,6 +49,10 @@ public:
     void DefineLinhasVisiveis(int linhas);
     // Dropping the list while typing (on by default).
     void DefineAbreAoDigitar(bool abre) { mAbreAoDigitar = abre; }
+    // Enter that chooses a row of the dropped list also moves on: once the choice is
+    // made, the Enter is given again to the combo, whose screen then leaves the field
+    // as for an Enter typed in it (off by default).
+    void DefineEnterAvanca(bool avanca) { mEnterAvanca = avanca; }
     // Capitals only (codes).
     void DefineMaiusculas(bool maiusculas) { mMaiusculas = maiusculas; }
 
@@ -78,6 +82,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
     void focusOutEvent(QFocusEvent* evento) override;
 
 private:
@@ -93,6 +98,7 @@ private:
     TColunas mColunas;
     int mColunaChave = -1;
     int mLinhaAtual = -1;
+    bool mEnterAvanca = false;
     bool mAbreAoDigitar = true;
     bool mMaiusculas = false;
     bool mDefinindo = false;

@@ -21,8 +21,10 @@
 #include "ui/AgrupamentoDaGrade.h"
 #include "ui/ComboDeBusca.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QLabel>
@@ -475,6 +477,21 @@ private slots:
         t.tela->mBotaoVoltaALancar->click();
         QVERIFY(!t.tela->mMostraGrafico->isChecked());
         QVERIFY(!t.tela->mGrafico->isVisible());
+    }
+    // Typing drops the list; Enter on its row takes the type and moves on to the
+    // value at once, as Enter in the field does.
+    void enterNaListaAvanca() {
+        TTela t;
+        QApplication::setActiveWindow(t.tela.get());
+        t.tela->mTipoLancamento->setFocus();
+        t.tela->mTipoLancamento->DefineTexto(QString());
+        QTest::keyClicks(t.tela->mTipoLancamento->lineEdit(), QStringLiteral("02.0"));
+        QAbstractItemView* lista = t.tela->mTipoLancamento->lineEdit()->completer()->popup();
+        QTRY_VERIFY(lista->isVisible());
+        QVERIFY(lista->currentIndex().isValid());
+        QTest::keyClick(lista, Qt::Key_Return);
+        QCOMPARE(t.tela->mTipoLancamento->Texto(), QStringLiteral("02.01"));
+        QTRY_VERIFY(t.tela->mValor->hasFocus());
     }
 };
 

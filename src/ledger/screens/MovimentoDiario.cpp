@@ -351,6 +351,10 @@ void TMovimentoDiario::Liga() {
     for (QWidget* w : observados)
         w->installEventFilter(this);
 
+    // Enter on a row of a dropped list chooses it and moves on, as Enter in the field does.
+    for (TComboDeBusca* c :
+         {mCodConta, mDescricaoDB, CodigoHistoricoDBCombo, mNominal, mTipoLancamento, mDepartamento})
+        c->DefineEnterAvanca(true);
     connect(mBotaoOk, &QPushButton::clicked, this, &TMovimentoDiario::mBotaoOkClick);
     connect(mBotaoCancela, &QPushButton::clicked, this, &TFormBasico::Fecha);
     connect(mDivide, &QCheckBox::clicked, this, [this](bool marcado) {

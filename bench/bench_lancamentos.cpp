@@ -10,6 +10,7 @@
 //   --dir PASTA      keeps the installation in PASTA; a later run with the same PASTA
 //                    reuses the generated company instead of generating it again
 
+#include "MedidasDoProcesso.h"
 #include "app/SessaoAtual.h"
 #include "common/Erro.h"
 #include "common/FusoHorario.h"
@@ -39,7 +40,6 @@
 #include <cstring>
 #include <ctime>
 #include <optional>
-#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -73,19 +73,6 @@ double CpuFio() {
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return double(ts.tv_sec) * 1000.0 + double(ts.tv_nsec) / 1e6;
-}
-
-qint64 CpuMs() {
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    return (qint64(uso.ru_utime.tv_sec) + uso.ru_stime.tv_sec) * 1000 +
-           (uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1000;
-}
-
-long PicoDeMemoriaEmMb() {
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    return uso.ru_maxrss / 1024;
 }
 
 double Ms(const QElapsedTimer& t) {

@@ -1,6 +1,7 @@
 // Statement-like report over many rows rendered to PDF: prints the elapsed time of each
 // phase and the peak resident memory. Usage: bench_relatorio [linhas] [saida.pdf]
 
+#include "MedidasDoProcesso.h"
 #include "reports/engine/Relatorio.h"
 #include "reports/engine/Renderizadores.h"
 
@@ -10,7 +11,6 @@
 #include <QGuiApplication>
 
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
 const char* const kModelo = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -56,20 +56,6 @@ const char* const kModelo = R"(<?xml version="1.0" encoding="UTF-8"?>
 </Relatorio>
 )";
 
-// Processor time of this process (user + system) in ms: the machine may be shared, so
-// the wall time alone says little.
-qint64 CpuMs() {
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    return (qint64(uso.ru_utime.tv_sec) + uso.ru_stime.tv_sec) * 1000 +
-           (uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1000;
-}
-
-long PicoDeMemoriaEmMb() {
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    return uso.ru_maxrss / 1024;
-}
 } // namespace
 
 int main(int argc, char** argv) {

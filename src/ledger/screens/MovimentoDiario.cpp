@@ -1008,7 +1008,10 @@ bool TMovimentoDiario::eventFilter(QObject* objeto, QEvent* evento) {
                 Edita();
                 return true;
             case Qt::Key_F3:
+                // The button looks pressed while the deletion runs.
+                mBotaoEliminar->setDown(true);
                 Elimina();
+                mBotaoEliminar->setDown(false);
                 return true;
             case Qt::Key_Space:
                 Concilia();

@@ -1,5 +1,7 @@
 #include "app/SessaoAtual.h"
 
+#include "common/Rotinas.h"
+
 void TSessaoAtual::Inicializa() {
     NomeDoUsuario = QString(10, QLatin1Char(' '));
     NivelDoUsuario = 0;
@@ -11,4 +13,8 @@ void TSessaoAtual::Inicializa() {
 TSessaoAtual& SessaoAtual() {
     static TSessaoAtual sessao;
     return sessao;
+}
+
+QString TSessaoAtual::Digitador() const {
+    return SemBrancosADireita(NomeDoUsuario);
 }

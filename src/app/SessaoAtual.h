@@ -16,6 +16,8 @@ struct TSessaoAtual {
 
     // Back to the values of a process start (the configuration name is kept).
     void Inicializa();
+    // The user's name without the spaces on the right, as stamped in DIGITADOR.
+    QString Digitador() const;
 };
 
 TSessaoAtual& SessaoAtual();

@@ -332,6 +332,31 @@ QString CompletaComBrancos(const QString& texto, int n) {
     return texto.left(n).leftJustified(n, kEspaco);
 }
 
+bool EhNumero(const QVariant& valor) {
+    switch (valor.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString SemBrancosADireita(const QString& texto) {
+    qsizetype n = texto.size();
+    while (n > 0 && texto.at(n - 1) == kEspaco)
+        --n;
+    return texto.left(n);
+}
+
 QString AlinhaADireita(const QString& texto, int n) {
     if (n <= 0)
         return QString();

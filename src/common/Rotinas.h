@@ -26,6 +26,7 @@ bool NaoEstaVazio(const QString& texto);
 
 // Text
 QString CompletaComBrancos(const QString& texto, int n); // cut or right-padded to n
+QString SemBrancosADireita(const QString& texto);        // spaces on the right off
 QString AlinhaADireita(const QString& texto, int n);     // right spaces off, left-padded to n
 QString Brancos(int n);
 QString Repete(const QString& texto, int n);
@@ -37,6 +38,8 @@ QString Espacado(const QVariant& valor); // "ABC" -> "A B C"
 QString NomeProprio(const QString& texto);
 
 // Numbers
+// Whether the value holds a number type (integers of any width, floating point).
+bool EhNumero(const QVariant& valor);
 // The value's text trimmed, without leading zeros, as a 64-bit whole number; 0 for an
 // empty text or one that is not a whole number.
 qint64 ParaInteiro(const QVariant& valor);

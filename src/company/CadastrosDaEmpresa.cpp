@@ -211,12 +211,7 @@ void TCadastrosDaEmpresa::PreparaContas() {
             MostraMensagem(MensagemContaComLancamentos);
             return false;
         }
-        if (Pergunta(QStringLiteral("Deseja eliminar o registro ?"), QStringLiteral("N")) !=
-            QLatin1String("S")) {
-            MostraMensagem(QStringLiteral("Registro Não Eliminado"));
-            return false;
-        }
-        return true;
+        return TTabelaEditada::ConfirmaEliminacao();
     };
 
     TabelaPesquisaCadContas = std::make_unique<TTabelaDePesquisa>(t);
@@ -322,12 +317,7 @@ void TCadastrosDaEmpresa::PreparaTipos() {
             MostraMensagem(MensagemTipoDeDivisao);
             return false;
         }
-        if (Pergunta(QStringLiteral("Deseja eliminar o registro ?"), QStringLiteral("N")) !=
-            QLatin1String("S")) {
-            MostraMensagem(QStringLiteral("Registro Não Eliminado"));
-            return false;
-        }
-        return true;
+        return TTabelaEditada::ConfirmaEliminacao();
     };
 
     TabelaPesquisaCadTipos = std::make_unique<TTabelaDePesquisa>(t);

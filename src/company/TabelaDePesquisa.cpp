@@ -6,28 +6,6 @@
 
 namespace {
 
-QString SemBrancosADireita(QString texto) {
-    while (texto.endsWith(QLatin1Char(' ')))
-        texto.chop(1);
-    return texto;
-}
-
-bool EhNumero(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // <0, 0, >0 as `a` sorts before, with or after `b`; empty values first.
 int Compara(const QVariant& a, const QVariant& b) {
     const bool va = a.isNull() || !a.isValid();

@@ -15,12 +15,6 @@ void ConfereNome(const QString& nome) {
         throw TErro(QStringLiteral("Erro: nome de tabela ou coluna inválido: \"%1\"").arg(nome));
 }
 
-QString Digitador() {
-    QString nome = SessaoAtual().NomeDoUsuario;
-    while (nome.endsWith(QLatin1Char(' ')))
-        nome.chop(1);
-    return nome;
-}
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -207,7 +201,7 @@ int TTabelaEditada::Insere(int posicao) {
         if (cDigitacao >= 0)
             nova.valores[cDigitacao] = QDate::currentDate();
         if (cDigitador >= 0)
-            nova.valores[cDigitador] = Digitador();
+            nova.valores[cDigitador] = SessaoAtual().Digitador();
     }
     beginInsertRows({}, posicao, posicao);
     mLinhas.insert(posicao, nova);
@@ -338,21 +332,22 @@ void TTabelaEditada::Cancela(int linha) {
     }
 }
 
+bool TTabelaEditada::ConfirmaEliminacao(const QString& pergunta) {
+    if (Pergunta(pergunta, QStringLiteral("N")) == QLatin1String("S"))
+        return true;
+    MostraMensagem(MensagemNaoEliminado);
+    return false;
+}
+
 bool TTabelaEditada::Elimina(int linha) {
     if (linha < 0 || linha >= mLinhas.size())
         return false;
     if (mLinhas.at(linha).estado == TEstadoDaLinha::Inserida) {
-        MostraMensagem(QStringLiteral("Registro Não Eliminado"));
+        MostraMensagem(MensagemNaoEliminado);
         return false;
     }
-    if (AntesDeEliminar) {
-        if (!AntesDeEliminar(linha))
-            return false;
-    } else if (Pergunta(QStringLiteral("Deseja eliminar o registro ?"), QStringLiteral("N")) ==
-               QLatin1String("N")) {
-        MostraMensagem(QStringLiteral("Registro Não Eliminado"));
+    if (AntesDeEliminar ? !AntesDeEliminar(linha) : !ConfirmaEliminacao())
         return false;
-    }
     if (!Permitido())
         return false;
     const TLinha& l = mLinhas.at(linha);
@@ -362,7 +357,7 @@ bool TTabelaEditada::Elimina(int linha) {
             if (mDef.carimba && mTemAlteracao && mTemDigitador)
                 tr.Executa(QStringLiteral("UPDATE %1 SET ALTERACAO = ?, DIGITADOR = ? WHERE %2 = ?")
                                .arg(mDef.tabela, mDef.chave),
-                           {QDateTime::currentDateTime(), Digitador(), chave});
+                           {QDateTime::currentDateTime(), SessaoAtual().Digitador(), chave});
             tr.Executa(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(mDef.tabela, mDef.chave), {chave});
         });
     } catch (const TErro& e) {

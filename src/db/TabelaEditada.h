@@ -67,6 +67,13 @@ public:
         QStringLiteral("Atencao: USUARIO NAO TEM PERMISSAO PARA ALTERAR INFORMACOES!");
     static inline const QString MensagemErroDeValidacao =
         QStringLiteral("Erro na Validação dos Dados. Pressione ESC para cancelar!");
+    static inline const QString PerguntaEliminar = QStringLiteral("Deseja eliminar o registro ?");
+    static inline const QString MensagemNaoEliminado = QStringLiteral("Registro Não Eliminado");
+
+    // Asks `pergunta` (default answer "N"); any answer but "S" shows "Registro Não
+    // Eliminado" and returns false. Elimina asks it unless AntesDeEliminar is set, and
+    // a table's AntesDeEliminar asks it after its own checks.
+    static bool ConfirmaEliminacao(const QString& pergunta = PerguntaEliminar);
 
     TTabelaEditada(TBancoDeDados& banco, TDefinicaoDaTabela definicao, QObject* parent = nullptr);
 

@@ -51,9 +51,6 @@ TLancamento TClssMovtoDiario::ComoLancamento() const {
     const QDateTime hoje(QDate::currentDate(), QTime(0, 0));
     l.Digitacao = hoje;
     l.Alteracao = hoje;
-    QString nome = SessaoAtual().NomeDoUsuario;
-    while (nome.endsWith(QLatin1Char(' ')))
-        nome.chop(1);
-    l.Digitador = nome;
+    l.Digitador = SessaoAtual().Digitador();
     return l;
 }

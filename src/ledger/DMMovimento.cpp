@@ -107,13 +107,6 @@ const QString kSqlSomaAoSaldo =
     QStringLiteral("UPDATE CONTAS SET SALDO = CAST(COALESCE(SALDO, 0.00) + CAST(? AS DOUBLE PRECISION) AS "
                    "NUMERIC(18,4)) WHERE CONTA = ?");
 
-QString Digitador() {
-    QString nome = SessaoAtual().NomeDoUsuario;
-    while (nome.endsWith(QLatin1Char(' ')))
-        nome.chop(1);
-    return nome;
-}
-
 QDateTime Hoje() {
     return QDateTime(QDate::currentDate(), QTime(0, 0));
 }
@@ -411,14 +404,14 @@ void TDMMovimento::GravaTipoUnico(TTransacao& tr, const TLancamento& l) {
         tr.Executa(QStringLiteral("INSERT INTO MOVT2 (IDSUBMOVTO, IDMOVTO, VALOR, TIPOLANC, DEPARTAMEN, "
                                   "DIGITACAO, DIGITADOR) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                    {NovoIdSubMovto(), l.IdMovto, valor, l.TipoLancamento, l.Departamento,
-                    QDateTime::currentDateTime(), Digitador()});
+                    QDateTime::currentDateTime(), SessaoAtual().Digitador()});
         return;
     }
     const qint64 primeira = existentes.Escalar().toLongLong();
-    tr.Executa(
-        QStringLiteral("UPDATE MOVT2 SET VALOR = ?, TIPOLANC = ?, DEPARTAMEN = ?, ALTERACAO = ?, "
-                       "DIGITADOR = ? WHERE IDSUBMOVTO = ?"),
-        {valor, l.TipoLancamento, l.Departamento, QDateTime::currentDateTime(), Digitador(), primeira});
+    tr.Executa(QStringLiteral("UPDATE MOVT2 SET VALOR = ?, TIPOLANC = ?, DEPARTAMEN = ?, ALTERACAO = ?, "
+                              "DIGITADOR = ? WHERE IDSUBMOVTO = ?"),
+               {valor, l.TipoLancamento, l.Departamento, QDateTime::currentDateTime(),
+                SessaoAtual().Digitador(), primeira});
     // Lines left from an earlier split go: the entry ends with one line.
     tr.Executa(QStringLiteral("DELETE FROM MOVT2 WHERE IDMOVTO = ? AND IDSUBMOVTO <> ?"),
                {l.IdMovto, primeira});
@@ -438,13 +431,13 @@ void TDMMovimento::GravaDivisao(TTransacao& tr, const TLancamento& l, const QLis
                 QStringLiteral("UPDATE MOVT2 SET IDMOVTO = ?, VALOR = ?, TIPOLANC = ?, DEPARTAMEN = ?, "
                                "ALTERACAO = ?, DIGITADOR = ? WHERE IDSUBMOVTO = ?"),
                 {l.IdMovto, valor, p.TipoLancamento, l.Departamento, QDateTime::currentDateTime(),
-                 Digitador(), id});
+                 SessaoAtual().Digitador(), id});
             sobrando.remove(id);
         } else {
             tr.Executa(QStringLiteral("INSERT INTO MOVT2 (IDSUBMOVTO, IDMOVTO, VALOR, TIPOLANC, DEPARTAMEN, "
                                       "DIGITACAO, DIGITADOR) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                        {NovoIdSubMovto(), l.IdMovto, valor, p.TipoLancamento, l.Departamento,
-                        QDateTime::currentDateTime(), Digitador()});
+                        QDateTime::currentDateTime(), SessaoAtual().Digitador()});
         }
     }
     // Parts removed from the split set take their lines with them.
@@ -520,7 +513,7 @@ bool TDMMovimento::AlteraLancamento(const TLancamento& novo, TSaldo saldo) {
                                   "DIGITADOR = ?, ALTERACAO = ? WHERE IDMOVTO = ?"),
                    {ParamData(l.Data), l.Departamento, l.Historico, l.Nominal, l.Valor.ParaDouble(),
                     l.TipoLancamento, ParamData(l.Liberacao), ParamTextoLongo(l.Observacao), Hoje(),
-                    Digitador(), Hoje(), l.IdMovto});
+                    SessaoAtual().Digitador(), Hoje(), l.IdMovto});
         EscreveLinhas(tr, l, partes);
         // The old amount leaves the balance and the new one enters it.
         if (saldo == TSaldo::Soma && l.Valor != antigo)
@@ -539,11 +532,11 @@ bool TDMMovimento::ConciliaLancamento(qint64 idMovto, const QDate& liberacao, co
     VerificaPermissao();
     int afetadas = 0;
     Banco().ExecutaOperacao([&](TTransacao& tr) {
-        afetadas =
-            tr.Executa(QStringLiteral("UPDATE MOVT1 SET LIBERACAO = ?, CONCILIACA = ?, "
-                                      "CONCILIADO = (CASE WHEN CONCILIADO = 'S' THEN 'N' ELSE 'S' END), "
-                                      "DIGITACAO = ?, DIGITADOR = ? WHERE IDMOVTO = ?"),
-                       {ParamData(liberacao), ParamData(dataConciliacao), Hoje(), Digitador(), idMovto});
+        afetadas = tr.Executa(
+            QStringLiteral("UPDATE MOVT1 SET LIBERACAO = ?, CONCILIACA = ?, "
+                           "CONCILIADO = (CASE WHEN CONCILIADO = 'S' THEN 'N' ELSE 'S' END), "
+                           "DIGITACAO = ?, DIGITADOR = ? WHERE IDMOVTO = ?"),
+            {ParamData(liberacao), ParamData(dataConciliacao), Hoje(), SessaoAtual().Digitador(), idMovto});
     });
     if (afetadas == 0)
         return false;

@@ -311,9 +311,7 @@ TResumoDaDemonstracao CriaDadosDeDemonstracao(TDMMovimento& movimento, int ano, 
     } usuario;
     if (!digitador.isEmpty())
         SessaoAtual().NomeDoUsuario = CompletaComBrancos(digitador.toUpper(), 10);
-    QString nome = SessaoAtual().NomeDoUsuario;
-    while (nome.endsWith(QLatin1Char(' ')))
-        nome.chop(1);
+    const QString nome = SessaoAtual().Digitador();
     const QDateTime agora = QDateTime::currentDateTime();
     TResumoDaDemonstracao resumo;
 

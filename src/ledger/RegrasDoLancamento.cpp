@@ -22,9 +22,7 @@ QString CodigoDoHistorico(const QString& digitado) {
 }
 
 int PosicaoDoComplemento(const QString& textoDoHistorico) {
-    QString texto = textoDoHistorico;
-    while (texto.endsWith(QLatin1Char(' ')))
-        texto.chop(1);
+    const QString texto = SemBrancosADireita(textoDoHistorico);
     int posicao = int(texto.size());
     if (!(texto.size() >= 2 && texto.at(texto.size() - 2) == QLatin1Char('.')))
         ++posicao;

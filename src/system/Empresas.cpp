@@ -59,10 +59,8 @@ void PreparaEliminacao(TTabelaEditada& tabela) {
     auto pendente = std::make_shared<QString>();
     tabela.AntesDeEliminar = [&tabela, pendente](int linha) {
         pendente->clear();
-        if (Pergunta(PerguntaEliminar, QStringLiteral("N")) == QLatin1String("N")) {
-            MostraMensagem(MensagemNaoEliminado);
+        if (!TTabelaEditada::ConfirmaEliminacao(PerguntaEliminar))
             return false;
-        }
         // The permission is asked before anything is removed: a user who may not
         // delete the row must not lose the company's file either.
         if (!TemPermissao(tabela.Definicao().nivelExigido, TTabelaEditada::MensagemSemPermissao)) {

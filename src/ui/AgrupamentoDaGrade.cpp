@@ -1,5 +1,7 @@
 #include "ui/AgrupamentoDaGrade.h"
 
+#include "common/Rotinas.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QFont>
@@ -17,24 +19,6 @@ bool Vazio(const QVariant& v) {
     return v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty();
 }
 
-bool Numerico(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
 template <typename T> int Ordem(const T& a, const T& b) {
     return a < b ? -1 : (b < a ? 1 : 0);
 }
@@ -45,7 +29,7 @@ int Compara(const QVariant& a, const QVariant& b) {
     const bool vb = Vazio(b);
     if (va || vb)
         return va == vb ? 0 : (va ? -1 : 1);
-    if (Numerico(a) && Numerico(b))
+    if (EhNumero(a) && EhNumero(b))
         return Ordem(a.toDouble(), b.toDouble());
     if (a.typeId() == QMetaType::QDate && b.typeId() == QMetaType::QDate)
         return Ordem(a.toDate(), b.toDate());
@@ -484,12 +468,9 @@ QString TAgrupamentoDaGrade::TextoPadraoDaChave(const QVariant& chave) {
     default:
         break;
     }
-    if (Numerico(chave))
+    if (EhNumero(chave))
         return br.toString(chave.toLongLong());
-    QString texto = chave.toString();
-    while (texto.endsWith(QLatin1Char(' ')))
-        texto.chop(1);
-    return texto;
+    return SemBrancosADireita(chave.toString());
 }
 
 // --- rows -----------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "ui/ComboDeBusca.h"
 
+#include "common/Rotinas.h"
+
 #include <QAbstractItemModel>
 #include <QAbstractProxyModel>
 #include <QApplication>
@@ -11,14 +13,6 @@
 #include <QTableView>
 
 #include <utility>
-
-namespace {
-QString SemBrancosADireita(QString texto) {
-    while (texto.endsWith(QLatin1Char(' ')))
-        texto.chop(1);
-    return texto;
-}
-} // namespace
 
 TComboDeBusca::TComboDeBusca(QWidget* parent) : QComboBox(parent) {
     setEditable(true);

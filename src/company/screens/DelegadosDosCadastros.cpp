@@ -10,14 +10,6 @@
 #include <QLineEdit>
 #include <QPointer>
 
-namespace {
-QString SemBrancosADireita(QString texto) {
-    while (texto.endsWith(QLatin1Char(' ')))
-        texto.chop(1);
-    return texto;
-}
-} // namespace
-
 QModelIndex IndiceDaTabela(const QModelIndex& indice) {
     QModelIndex i = indice;
     while (i.isValid()) {

@@ -3,6 +3,7 @@
 #include "app/SessaoAtual.h"
 #include "common/Erro.h"
 #include "common/Interacao.h"
+#include "common/Rotinas.h"
 #include "company/CadastrosDaEmpresa.h"
 #include "company/TabelaDePesquisa.h"
 #include "company/screens/DelegadosDosCadastros.h"
@@ -31,12 +32,6 @@ const QString kData = QStringLiteral("DATA");
 const QString kDescricao = QStringLiteral("DESCRICAO");
 const QString kValor = QStringLiteral("VALOR");
 const QString kTotaliza = QStringLiteral("TOTALIZA");
-
-QString SemBrancosADireita(QString texto) {
-    while (texto.endsWith(QLatin1Char(' ')))
-        texto.chop(1);
-    return texto;
-}
 
 QDateEdit* NovaData(QWidget* pai, const QString& nome) {
     auto* d = new QDateEdit(pai);

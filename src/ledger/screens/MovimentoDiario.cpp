@@ -43,12 +43,6 @@ using namespace RegrasDoLancamento;
 
 namespace {
 
-QString SemBrancosADireita(QString texto) {
-    while (texto.endsWith(QLatin1Char(' ')))
-        texto.chop(1);
-    return texto;
-}
-
 QDateEdit* NovaData(QWidget* pai, const QString& nome, const QString& dica) {
     auto* d = new QDateEdit(pai);
     d->setObjectName(nome);

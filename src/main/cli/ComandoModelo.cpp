@@ -49,24 +49,8 @@ int Executa(const QStringList& argumentos) {
 #endif
 
     TRelatorio relatorio;
-    if (temDados) {
-        QFile f(dados);
-        if (!f.open(QIODevice::ReadOnly)) {
-            cli::Erro(QStringLiteral("Erro: não foi possível ler %1").arg(dados));
-            return 1;
-        }
-        const auto conjuntos = TConjuntoDeDados::DeJson(f.readAll());
-        for (const auto& c : conjuntos)
-            relatorio.AdicionaConjunto(c);
-    }
-    for (const QString& v : variaveis) {
-        const int igual = v.indexOf(QLatin1Char('='));
-        if (igual <= 0) {
-            cli::Erro(QStringLiteral("Erro: variável sem nome=valor: %1").arg(v));
-            return 2;
-        }
-        relatorio.DefineVariavel(v.left(igual), v.mid(igual + 1));
-    }
+    if (const int erro = cli::DadosDoRelatorio(relatorio, temDados ? &dados : nullptr, variaveis))
+        return erro;
     if (!paginaInicial.isEmpty()) {
         bool ok = false;
         relatorio.Opcoes().primeiraPagina = paginaInicial.toInt(&ok);

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+class TRelatorio;
+
 using TFuncaoDeComando = int (*)(const QStringList& argumentos);
 
 struct TRegistroDeComando {
@@ -28,4 +30,8 @@ bool TomaOpcao(QStringList& args, const QString& nome, QString* valor);
 QStringList TomaOpcoes(QStringList& args, const QString& nome);
 // Takes a switch without value ("--demo").
 bool TomaChave(QStringList& args, const QString& nome);
+// Gives a report the data sets of the JSON file `dados` (when given) and the
+// "nome=valor" variables. Returns 0, or the exit code after showing the error (1 a file
+// that cannot be read, 2 a variable without "=").
+int DadosDoRelatorio(TRelatorio& relatorio, const QString* dados, const QStringList& variaveis);
 } // namespace cli

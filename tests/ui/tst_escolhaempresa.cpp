@@ -23,6 +23,7 @@
 #include "system/screens/EscolheEmpresa.h"
 #include "system/screens/RegistraTelasDeEmpresas.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -207,6 +208,41 @@ private slots:
     }
 
     // "&Cancela" with the code field empty leaves no company chosen.
+    // Enter alone chooses: a known code confirms at once, an unknown one moves on to the
+    // name, and Enter on a name takes the company it shows.
+    void enterEscolhe_data() {
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("escolhida");
+        QTest::newRow("codigo conhecido") << QStringLiteral("002") << QString() << QStringLiteral("002");
+        QTest::newRow("volta a outro codigo") << QStringLiteral("001") << QString() << QStringLiteral("001");
+        QTest::newRow("codigo desconhecido, depois o nome") << QStringLiteral("9") << QStringLiteral("MERC")
+                                                            << QStringLiteral("002");
+        QTest::newRow("codigo vazio, depois o nome") << QString() << QStringLiteral("pada")
+                                                     << QStringLiteral("001");
+    }
+    void enterEscolhe() {
+        QFETCH(QString, codigo);
+        QFETCH(QString, nome);
+        QFETCH(QString, escolhida);
+        TInteracaoRoteirizada porta;
+        mJanela->AbreEscolhaDaEmpresa();
+        QPointer<TEscolheEmpresa> tela = Escolha();
+        tela->mCodigoDaEmpresa->setFocus();
+        Digita(tela->mCodigoDaEmpresa, codigo);
+        QTest::keyClick(tela->mCodigoDaEmpresa, Qt::Key_Return);
+        if (!nome.isEmpty()) {
+            QVERIFY(!tela.isNull());
+            QVERIFY(tela->mNomeDaEmpresa->hasFocus() || tela->mNomeDaEmpresa->isAncestorOf(QApplication::focusWidget()));
+            Digita(tela->mNomeDaEmpresa, nome);
+            QTest::keyClick(tela->mNomeDaEmpresa, Qt::Key_Return);
+        }
+        QTRY_VERIFY(tela.isNull());
+        QCOMPARE(EmpresaAtual().Codigo, escolhida);
+        QVERIFY(DMDaEmpresa().Banco.Conectado());
+        QCOMPARE(porta.mensagens, QStringList{});
+    }
+
     void cancelaSemCodigo() {
         TInteracaoRoteirizada porta;
         mJanela->AbreEscolhaDaEmpresa();

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -167,7 +168,35 @@ bool TEscolheEmpresa::eventFilter(QObject* objeto, QEvent* evento) {
         else if (objeto == mNomeDaEmpresa)
             mOrdem->sort(mEscolha.Empresas()->Coluna(QStringLiteral("NOME")));
     }
+    if (evento->type() == QEvent::KeyPress && (objeto == mCodigoDaEmpresa || objeto == mNomeDaEmpresa)) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            EnterNoCampo(objeto == mCodigoDaEmpresa);
+            return true;
+        }
+    }
     return TFormBasico::eventFilter(objeto, evento);
+}
+
+void TEscolheEmpresa::EnterNoCampo(bool noCodigo) {
+    if (!mEscolha.Empresas())
+        return;
+    if (noCodigo) {
+        // A code of the list confirms the choice; any other text goes on to the name.
+        const QString codigo = mCodigoDaEmpresa->currentText().trimmed().toUpper();
+        if (!codigo.isEmpty() && mEscolha.LocalizaCodigo(codigo) >= 0)
+            mBotaoOkClick();
+        else
+            mNomeDaEmpresa->setFocus();
+        return;
+    }
+    // Enter on a name takes the company the name field shows.
+    if (mEscolha.Linha() < 0) {
+        mCodigoDaEmpresa->setFocus();
+        return;
+    }
+    MostraLinha(true, true);
+    mBotaoOkClick();
 }
 
 void TEscolheEmpresa::mCodigoDaEmpresaChange(const QString& texto) {

@@ -47,6 +47,9 @@ private:
     void mNomeDaEmpresaChange(const QString& texto);
     void mNomeDaEmpresaEscolhido(int indice);
     void MostraLinha(bool codigo, bool nome);
+    // Enter in a field: a known company is confirmed as by "&Ok"; otherwise the focus
+    // moves to the other field.
+    void EnterNoCampo(bool noCodigo);
     // The home screen and the main window's header after a choice.
     static void MostraEmpresaNasTelas();
     static bool SemUsuario();

@@ -8,6 +8,7 @@
 #include <QCompleter>
 #include <QFocusEvent>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
@@ -43,6 +44,22 @@ public:
     }
 };
 
+// The list's view of the model: the same rows, with the columns' captions in the header
+// instead of the column names the model carries.
+class TTitulosDaLista : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QHash<int, QString> titulos;
+    QVariant headerData(int secao, Qt::Orientation orientacao, int papel) const override {
+        if (orientacao == Qt::Horizontal && papel == Qt::DisplayRole) {
+            const auto t = titulos.constFind(secao);
+            if (t != titulos.constEnd())
+                return *t;
+        }
+        return QIdentityProxyModel::headerData(secao, orientacao, papel);
+    }
+};
+
 } // namespace
 
 TComboDeBusca::TComboDeBusca(QWidget* parent) : QComboBox(parent) {
@@ -74,7 +91,10 @@ void TComboDeBusca::DefineModelo(QAbstractItemModel* modelo, const QString& chav
     mModelo = modelo;
     mChave = chave;
     mColunas = colunas;
-    mCompletador->setModel(modelo);
+    // Owned by the completer, which deletes it when the next model is set.
+    auto* titulos = new TTitulosDaLista(mCompletador);
+    titulos->setSourceModel(modelo);
+    mCompletador->setModel(titulos);
     mColunaChave = Coluna(chave);
     if (mColunaChave >= 0)
         mCompletador->setCompletionColumn(mColunaChave);
@@ -94,10 +114,16 @@ void TComboDeBusca::AjustaColunas() {
     if (mColunaChave >= 0)
         mCompletador->setCompletionColumn(mColunaChave);
     QList<int> visiveis;
+    auto* lista = dynamic_cast<TTitulosDaLista*>(mCompletador->model());
+    if (lista)
+        lista->titulos.clear();
     for (const auto& [nome, titulo] : mColunas) {
         const int c = Coluna(nome);
-        if (c >= 0)
-            visiveis << c;
+        if (c < 0)
+            continue;
+        visiveis << c;
+        if (lista && !titulo.isEmpty())
+            lista->titulos.insert(c, titulo);
     }
     if (visiveis.isEmpty() && mColunaChave >= 0)
         visiveis << mColunaChave;

@@ -141,6 +141,10 @@ void TstTelasDeRelatorios::extratoPelaTela() {
     Digita(tela->mContaFinal, QStringLiteral("cx"));
     Digita(tela->mDataInicial, QStringLiteral("01032026"));
     QCOMPARE(tela->mDataInicial->date(), QDate(2026, 3, 1));
+    // Tab leaves the date for the next field instead of walking through its month and year.
+    tela->mDataInicial->setFocus();
+    QTest::keyClick(tela->mDataInicial, Qt::Key_Tab);
+    QTRY_VERIFY(tela->mDataFinal->hasFocus());
     QTest::mouseClick(tela->mBotaoOk, Qt::LeftButton);
     QCOMPARE(interacao.mensagens, QStringList());
     QCOMPARE(mVistos.size(), 1);

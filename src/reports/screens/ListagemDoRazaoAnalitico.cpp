@@ -9,6 +9,7 @@
 #include "reports/ExecucaoDoRelatorio.h"
 #include "reports/engine/Relatorio.h"
 #include "system/DMPrincipal.h"
+#include "ui/EditData.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -105,17 +106,15 @@ TListagemDoRazaoAnalitico::TListagemDoRazaoAnalitico(const TItemDoMenu& item, QW
     contas->addWidget(mBotaoEscolherContas);
     fb->addRow(QStringLiteral("Conta"), contas);
 
-    mDataInicial = new QDateEdit;
+    mDataInicial = new TEditData;
     mDataInicial->setObjectName(QStringLiteral("mDataInicial"));
     mDataInicial->setToolTip(QStringLiteral("Data Inicial do Relatorio"));
-    mDataFinal = new QDateEdit;
+    mDataFinal = new TEditData;
     mDataFinal->setObjectName(QStringLiteral("mDataFinal"));
     mDataFinal->setToolTip(QStringLiteral("Data Final do Relatorio"));
     auto* periodo = new QHBoxLayout;
-    for (QDateEdit* d : {mDataInicial, mDataFinal}) {
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    for (QDateEdit* d : {mDataInicial, mDataFinal})
         d->setCalendarPopup(true);
-    }
     periodo->addWidget(mDataInicial);
     periodo->addWidget(new QLabel(QStringLiteral("a")));
     periodo->addWidget(mDataFinal);

@@ -5,8 +5,8 @@
 #include "reports/DMRelatorios.h"
 #include "reports/ExecucaoDoRelatorio.h"
 #include "reports/engine/Relatorio.h"
+#include "ui/EditData.h"
 
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,9 +18,8 @@ TListagemDosTermos::TListagemDosTermos(const TItemDoMenu& item, QWidget* parent)
                                     "período desejado, os outros campos são opcionais."),
                      parent) {
     const auto data = [](const char* nome) {
-        auto* d = new QDateEdit;
+        auto* d = new TEditData;
         d->setObjectName(QString::fromLatin1(nome));
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         d->setCalendarPopup(true);
         return d;
     };

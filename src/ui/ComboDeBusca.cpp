@@ -11,6 +11,8 @@
 #include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <QValidator>
 
@@ -74,6 +76,8 @@ TComboDeBusca::TComboDeBusca(QWidget* parent) : QComboBox(parent) {
     mLista->setSelectionMode(QAbstractItemView::SingleSelection);
     mLista->setEditTriggers(QAbstractItemView::NoEditTriggers);
     mLista->verticalHeader()->hide();
+    mLista->verticalHeader()->setDefaultSectionSize(mLista->fontMetrics().height() + 6);
+    mLista->setWordWrap(false);
     mLista->horizontalHeader()->setStretchLastSection(true);
     mLista->setMinimumWidth(360);
     mCompletador->setPopup(mLista); // the completer owns the list
@@ -133,6 +137,31 @@ void TComboDeBusca::AjustaColunas() {
     // Columns in the order asked for.
     for (int i = 0; i < visiveis.size(); ++i)
         cabecalho->moveSection(cabecalho->visualIndex(visiveis.at(i)), i);
+}
+
+void TComboDeBusca::AjustaAoMostrar() {
+    // Each shown column as wide as its texts (a long description at most half the
+    // screen), the list as wide as its columns, and the whole list on the screen.
+    const QRect area = (mLista->screen() ? mLista->screen() : screen())->availableGeometry();
+    const int maximaDaColuna = qMax(120, area.width() / 2);
+    QHeaderView* cabecalho = mLista->horizontalHeader();
+    int largura = 2 * mLista->frameWidth() + mLista->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < cabecalho->count(); ++c) {
+        if (mLista->isColumnHidden(c))
+            continue;
+        const int conteudo =
+            qMax(static_cast<const QAbstractItemView*>(mLista)->sizeHintForColumn(c), cabecalho->sectionSizeHint(c));
+        mLista->setColumnWidth(c, qMin(conteudo + 8, maximaDaColuna));
+        largura += mLista->columnWidth(c);
+    }
+    largura = qMin(qMax(largura, qMax(width(), mLista->minimumWidth())), area.width());
+    QRect g = mLista->geometry();
+    g.setWidth(largura);
+    if (g.right() > area.right())
+        g.moveRight(area.right());
+    if (g.left() < area.left())
+        g.moveLeft(area.left());
+    mLista->setGeometry(g);
 }
 
 void TComboDeBusca::DefineMascaraDeTipo() {
@@ -241,8 +270,10 @@ void TComboDeBusca::EscolheDaLista(const QModelIndex& indice) {
 
 bool TComboDeBusca::eventFilter(QObject* objeto, QEvent* evento) {
     if (objeto == mLista) {
-        if (evento->type() == QEvent::Show)
+        if (evento->type() == QEvent::Show) {
             qApp->installEventFilter(this);
+            AjustaAoMostrar();
+        }
         else if (evento->type() == QEvent::Hide)
             qApp->removeEventFilter(this);
         else if (evento->type() == QEvent::KeyPress) {

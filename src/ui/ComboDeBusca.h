@@ -100,6 +100,8 @@ private:
     void Digitado(const QString& texto);
     void EscolheDaLista(const QModelIndex& indice);
     void AjustaColunas();
+    // The shown list: columns fitted to their texts, the list kept inside the screen.
+    void AjustaAoMostrar();
 
     QPointer<QAbstractItemModel> mModelo;
     QCompleter* mCompletador = nullptr;

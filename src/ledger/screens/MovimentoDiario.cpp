@@ -41,6 +41,7 @@
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace RegrasDoLancamento;
@@ -506,6 +507,10 @@ void TMovimentoDiario::FormShow() {
     mGrade->verticalHeader()->setDefaultSectionSize(qRound(2.5 * TamanhoDaFonte()));
     DefineModo(false);
     mData->setFocus();
+    // The frame that shows the screen may still step the focus through the fields while
+    // it is put in front; those moves are not the user's and check nothing.
+    mEntrando = true;
+    QTimer::singleShot(0, this, [this] { mEntrando = false; });
 }
 
 void TMovimentoDiario::Limpa() {
@@ -1136,7 +1141,7 @@ bool TMovimentoDiario::eventFilter(QObject* objeto, QEvent* evento) {
                                  CodigoHistoricoDBCombo->Valor(atual, QStringLiteral("CODIGO")).toString())
                            : QStringLiteral("0"));
         }
-    } else if (evento->type() == QEvent::FocusOut && mAbriu) {
+    } else if (evento->type() == QEvent::FocusOut && mAbriu && !mEntrando) {
         const auto razao = static_cast<QFocusEvent*>(evento)->reason();
         if (razao == Qt::ActiveWindowFocusReason || razao == Qt::PopupFocusReason)
             return TFormBasico::eventFilter(objeto, evento);

@@ -184,5 +184,6 @@ private:
     bool mModoConsulta = false;
     bool mProcessandoOk = false;
     bool mAbriu = false;
+    bool mEntrando = false; // the screen is being put in front
     bool mSaindoDoHistorico = false;
 };

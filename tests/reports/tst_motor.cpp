@@ -85,6 +85,8 @@ private slots:
     void variaveisSaoTextoLiteral();
     void scriptSemFimEInterrompido();
     void funcoesExternasChegamAoModelo();
+    void textoLongoQuebradoSemPerdas_data();
+    void textoLongoQuebradoSemPerdas();
     void pdfLidoDeVolta();
     void impressoraRecebeATamanhoDoModelo();
     void figurasAoLadoDoModeloENaPastaDeDados();
@@ -214,6 +216,40 @@ void TstMotor::funcoesExternasChegamAoModelo() {
     QList<TProblema> problemas;
     QVERIFY(r.Modelo().CarregaDeXml(TextoDoModelo(QStringLiteral("[Dobro(21)]")).toUtf8(), &problemas));
     QCOMPARE(TextosDoObjeto(r.Despejo(), QStringLiteral("T")), QStringList{QStringLiteral("42")});
+}
+
+// A text far longer than its object is broken into lines without losing or repeating a
+// character: words stay whole, a word wider than the object is cut by characters. The
+// laid-out lines put back together give the text again.
+void TstMotor::textoLongoQuebradoSemPerdas_data() {
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("juncao");
+    QTest::newRow("uma palavra enorme") << QString(300000, QLatin1Char('x')) << QString();
+    QString palavras;
+    for (int i = 0; palavras.size() < 300000; ++i)
+        palavras += (i ? QStringLiteral(" ") : QString()) + QStringLiteral("lancamento%1").arg(i);
+    QTest::newRow("muitas palavras") << palavras << QStringLiteral(" ");
+}
+
+void TstMotor::textoLongoQuebradoSemPerdas() {
+    QFETCH(QString, texto);
+    QFETCH(QString, juncao);
+    const QByteArray xml = R"(<Relatorio versao="1"><DadosMestre Nome="Dados" Altura="5" Estica="true" ConjuntoDeDados="C">
+        <Texto Nome="T" Largura="60" Altura="5" Estica="true" Texto="[C.TEXTO]"/>
+      </DadosMestre></Relatorio>)";
+    TRelatorio r;
+    QList<TProblema> problemas;
+    QVERIFY(r.Modelo().CarregaDeXml(xml, &problemas));
+    r.AdicionaConjunto(std::make_shared<TConjuntoDeDados>(
+        QStringLiteral("C"), QList<QVariantMap>{{{QStringLiteral("TEXTO"), texto}}}));
+    const QString despejo = r.Despejo();
+    const QStringList textos = TextosDoObjeto(despejo, QStringLiteral("T"));
+    QCOMPARE(textos.size(), 1);
+    const QStringList linhas = textos.first().split(QStringLiteral("\\n")); // the dump escapes line breaks
+    QVERIFY2(linhas.size() > 100, qPrintable(despejo.left(600)));
+    for (const QString& l : linhas)
+        QVERIFY(!l.isEmpty() && !l.startsWith(QLatin1Char(' ')) && !l.endsWith(QLatin1Char(' ')));
+    QCOMPARE(linhas.join(juncao), texto);
 }
 
 void TstMotor::pdfLidoDeVolta() {

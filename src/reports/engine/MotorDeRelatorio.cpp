@@ -38,22 +38,23 @@ public:
     }
     // Sum of the characters' advances (kerning is off in reports): fast, and each
     // character is measured once.
-    double Largura(const QString& s) const {
-        if (!mMetricas)
-            return s.size() * mCelula;
+    double Largura(QStringView s) const {
         double total = 0;
-        for (const QChar c : s) {
-            const ushort u = c.unicode();
-            if (u < mAvancos.size()) {
-                double& a = mAvancos[u];
-                if (a < 0)
-                    a = mMetricas->horizontalAdvance(c) * 25.4 / kDpiDeMedida;
-                total += a;
-            } else {
-                total += mMetricas->horizontalAdvance(c) * 25.4 / kDpiDeMedida;
-            }
-        }
+        for (const QChar c : s)
+            total += Avanco(c);
         return total;
+    }
+    double Avanco(QChar c) const {
+        if (!mMetricas)
+            return mCelula;
+        const ushort u = c.unicode();
+        if (u < mAvancos.size()) {
+            double& a = mAvancos[u];
+            if (a < 0)
+                a = mMetricas->horizontalAdvance(c) * 25.4 / kDpiDeMedida;
+            return a;
+        }
+        return mMetricas->horizontalAdvance(c) * 25.4 / kDpiDeMedida;
     }
     double AlturaDaLinha() const { return mMetricas ? mMetricas->lineSpacing() * 25.4 / kDpiDeMedida : 0; }
 
@@ -63,40 +64,64 @@ private:
     mutable std::vector<double> mAvancos = std::vector<double>(0x800, -1.0);
 };
 
-// Breaks a text into lines that fit `largura` (mm).
+// Breaks a text into lines that fit `largura` (mm): words kept whole where they fit, a
+// word longer than the line broken by characters. Widths add up character by character,
+// so each character is measured once and a text of any length is laid out in one pass.
 QStringList QuebraTexto(const QString& texto, double largura, bool quebra, const TMedidor& m) {
     QString t = texto;
     t.remove(QLatin1Char('\r'));
     const QStringList paragrafos = t.split(QLatin1Char('\n'));
     if (!quebra)
         return paragrafos;
+    const double limite = largura + kEps;
+    const double espaco = m.Avanco(QLatin1Char(' '));
     QStringList linhas;
     for (const QString& p : paragrafos) {
-        if (m.Largura(p) <= largura + kEps) {
+        if (m.Largura(p) <= limite) {
             linhas << p;
             continue;
         }
         QString linha;
-        const QStringList palavras = p.split(QLatin1Char(' '));
-        for (const QString& palavra : palavras) {
-            const QString candidata = linha.isEmpty() ? palavra : linha + QLatin1Char(' ') + palavra;
-            if (m.Largura(candidata) <= largura + kEps) {
-                linha = candidata;
+        double larguraDaLinha = 0;
+        qsizetype inicio = 0;
+        while (inicio <= p.size()) {
+            qsizetype fim = p.indexOf(QLatin1Char(' '), inicio);
+            if (fim < 0)
+                fim = p.size();
+            const QStringView palavra = QStringView(p).mid(inicio, fim - inicio);
+            inicio = fim + 1;
+            const double larguraDaPalavra = m.Largura(palavra);
+            if (linha.isEmpty() && larguraDaPalavra <= limite) {
+                linha = palavra.toString();
+                larguraDaLinha = larguraDaPalavra;
+                continue;
+            }
+            if (!linha.isEmpty() && larguraDaLinha + espaco + larguraDaPalavra <= limite) {
+                linha += QLatin1Char(' ');
+                linha += palavra;
+                larguraDaLinha += espaco + larguraDaPalavra;
                 continue;
             }
             if (!linha.isEmpty())
                 linhas << linha;
-            linha.clear();
             // A word longer than the line is broken by characters.
-            QString resto = palavra;
-            while (!resto.isEmpty() && m.Largura(resto) > largura + kEps) {
-                int n = 1;
-                while (n < resto.size() && m.Largura(resto.left(n + 1)) <= largura + kEps)
-                    ++n;
-                linhas << resto.left(n);
-                resto = resto.mid(n);
+            qsizetype de = 0;
+            double acumulada = 0;
+            if (larguraDaPalavra > limite) {
+                for (qsizetype k = 0; k < palavra.size(); ++k) {
+                    const double a = m.Avanco(palavra.at(k));
+                    if (k > de && acumulada + a > limite) {
+                        linhas << palavra.mid(de, k - de).toString();
+                        de = k;
+                        acumulada = 0;
+                    }
+                    acumulada += a;
+                }
+            } else {
+                acumulada = larguraDaPalavra;
             }
-            linha = resto;
+            linha = palavra.mid(de).toString();
+            larguraDaLinha = acumulada;
         }
         linhas << linha;
     }

@@ -6,6 +6,7 @@
 #include "common/Interacao.h"
 #include "common/Rotinas.h"
 #include "ui/Dialogos.h"
+#include "ui/RepasseDeTeclas.h"
 
 #include <QContextMenuEvent>
 #include <QDateEdit>
@@ -188,13 +189,18 @@ TEscolhaDoUsuario::TEscolhaDoUsuario(QWidget* parent) : QDialog(parent) {
 TEscolhaDoUsuario::~TEscolhaDoUsuario() = default;
 
 bool TEscolhaDoUsuario::Executa(QWidget* pai) {
-    TEscolhaDoUsuario janela(pai);
+    auto janela = std::make_unique<TEscolhaDoUsuario>(pai);
     // The whole screen also where no window manager honours the full-screen state.
     const QScreen* tela = pai && pai->screen() ? pai->screen() : QGuiApplication::primaryScreen();
     if (tela)
-        janela.setGeometry(tela->geometry());
-    janela.setWindowState(janela.windowState() | Qt::WindowFullScreen);
-    return janela.exec() == QDialog::Accepted && SessaoAtual().NomeDoUsuario != TSessaoAtual::SemUsuario;
+        janela->setGeometry(tela->geometry());
+    janela->setWindowState(janela->windowState() | Qt::WindowFullScreen);
+    const bool entrou =
+        janela->exec() == QDialog::Accepted && SessaoAtual().NomeDoUsuario != TSessaoAtual::SemUsuario;
+    // Keys typed while the password was being checked belong to the window that follows.
+    if (entrou && pai)
+        TRepasseDeTeclas::Repassa(std::move(janela), pai->window());
+    return entrou;
 }
 
 QString TEscolhaDoUsuario::TextoDaHora(const QDateTime& momento) {

@@ -4,6 +4,8 @@
 #include "common/Interacao.h"
 #include "system/ClssConfiguracaoDoUsuario.h"
 #include "ui/DelegadosDaGrade.h"
+#include "ui/EditData.h"
+#include "ui/EditValor.h"
 #include "ui/IndicadorDeLinha.h"
 
 #include <QAbstractProxyModel>
@@ -20,6 +22,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScopedValueRollback>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
@@ -206,11 +209,23 @@ void TmMaisNovoMeuBrowse::AjustaLarguras() {
     QTableView* grade = Grade();
     if (!grade || !grade->model())
         return;
+    // Dates and amounts are as wide as their longest text also while the register is
+    // empty, so that the first row typed is read whole.
+    const QFontMetrics medida = grade->fontMetrics();
+    const int folga = 2 * grade->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 12;
+    const int larguraDaData = medida.horizontalAdvance(QStringLiteral("00/00/0000")) + folga;
+    const int larguraDoValor = medida.horizontalAdvance(QStringLiteral("-999.999.999,99")) + folga;
     for (int c = 0; c < grade->model()->columnCount(); ++c) {
         if (grade->isColumnHidden(c))
             continue;
+        int minima = LarguraMinimaDaColuna;
+        const QAbstractItemDelegate* delegado = grade->itemDelegateForColumn(c);
+        if (qobject_cast<const TDelegadoData*>(delegado))
+            minima = qMax(minima, larguraDaData);
+        else if (qobject_cast<const TDelegadoValor*>(delegado))
+            minima = qMax(minima, larguraDoValor);
         grade->resizeColumnToContents(c);
-        grade->setColumnWidth(c, qBound(LarguraMinimaDaColuna, grade->columnWidth(c), LarguraMaximaDaColuna));
+        grade->setColumnWidth(c, qBound(minima, grade->columnWidth(c), LarguraMaximaDaColuna));
     }
 }
 

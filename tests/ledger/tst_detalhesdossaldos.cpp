@@ -94,6 +94,22 @@ private slots:
         QCOMPARE(codigos, (QStringList{"BB", "CX"}));
     }
 
+    // With no detail yet, the date and amount columns are already wide enough for what
+    // will be typed in them.
+    void colunasCabemOTextoComARelacaoVazia() {
+        TDetalhes d;
+        d.f.Banco().Executa(QStringLiteral("DELETE FROM DETAL"));
+        TDetalhesDosSaldos tela({}, d.f.mov.get(), &d.cad);
+        tela.setAttribute(Qt::WA_DeleteOnClose, false);
+        tela.show();
+        TTabelaEditada& t = *d.f.mov->TabelaDetalheDosSaldos;
+        QCOMPARE(t.Linhas(), 0);
+        const QFontMetrics medida = tela.mGrade->fontMetrics();
+        QVERIFY(tela.mGrade->columnWidth(t.Coluna("DATA")) > medida.horizontalAdvance(QStringLiteral("31/12/2026")));
+        QVERIFY(tela.mGrade->columnWidth(t.Coluna("VALOR")) >
+                medida.horizontalAdvance(QStringLiteral("999.999.999,99")));
+    }
+
     // Cells typed as the user types them: a date day first (also as bare digits), an
     // amount as typed; a refused cell comes back to be typed again, after its message.
     // A new row starts on the working date.

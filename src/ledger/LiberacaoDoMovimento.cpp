@@ -62,44 +62,36 @@ QStringList TLiberacaoDoMovimento::Contas(const TPeriodoDaLiberacao& periodo) {
     return contas;
 }
 
-TContaLiberada TLiberacaoDoMovimento::LiberaConta(const QString& conta, const TPeriodoDaLiberacao& periodo) {
-    mMovimento.VerificaPermissao();
+TContaLiberada TLiberacaoDoMovimento::LiberaConta(TTransacao& tr, const QString& conta,
+                                                  const TPeriodoDaLiberacao& periodo) {
     TContaLiberada feito;
     feito.conta = conta;
     if (!periodo.inicio.isValid() || !periodo.fim.isValid() || periodo.fim < periodo.inicio)
         return feito;
     const bool todos = periodo.departamento.isEmpty();
     const QString departamento = todos ? QString() : CompletaComBrancos(periodo.departamento, 5);
-    // Taken once: a retried account writes its carry-forward entry under the same id.
-    qint64 id = -1;
-    mMovimento.Banco().ExecutaOperacao([&](TTransacao& tr) {
-        feito.eliminados = 0;
-        feito.soma = TDinheiro();
-        feito.idTransporte = -1;
-        // Read before anything of the account is deleted.
-        QVariant departamentoDoTransporte = departamento.trimmed();
-        if (todos)
-            departamentoDoTransporte =
-                tr.Consulta(QStringLiteral("SELECT FIRST 1 DEPARTAMEN FROM MOVT1 WHERE CONTA = ? AND DATA = "
-                                           "(SELECT MIN(DATA) FROM MOVT1 WHERE CONTA = ?) "
-                                           "ORDER BY VALOR, IDMOVTO"),
-                            {conta, conta})
-                    .Escalar();
-        const TResultado r = tr.Consulta(kEliminaDoPeriodo, {conta, periodo.inicio, periodo.fim,
-                                                             departamento, todos ? 1 : 0});
-        feito.eliminados = r.Valor(0, QStringLiteral("QTDE")).toInt();
-        feito.soma = TDinheiro::DeVariant(r.Valor(0, QStringLiteral("SOMA")));
-        if (feito.soma.Zero())
-            return;
-        if (id < 0)
-            id = mMovimento.Empresa.Incrementa(QStringLiteral("MOVT1"), QStringLiteral("IDMOVTO"));
-        tr.Executa(QStringLiteral("INSERT INTO MOVT1 (IDMOVTO, CONTA, DATA, LIBERACAO, DEPARTAMEN, HISTORICO, "
-                                  "VALOR, DIGITACAO, DIGITADOR) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {id, conta, periodo.fim, periodo.fim, departamentoDoTransporte, HistoricoDoTransporte,
-                    feito.soma.ParaDouble(), QDateTime(QDate::currentDate(), QTime(0, 0)),
-                    SessaoAtual().Digitador()});
-        feito.idTransporte = id;
-    });
+    // Read before anything of the account is deleted.
+    QVariant departamentoDoTransporte = departamento.trimmed();
+    if (todos)
+        departamentoDoTransporte =
+            tr.Consulta(QStringLiteral("SELECT FIRST 1 DEPARTAMEN FROM MOVT1 WHERE CONTA = ? AND DATA = "
+                                       "(SELECT MIN(DATA) FROM MOVT1 WHERE CONTA = ?) "
+                                       "ORDER BY VALOR, IDMOVTO"),
+                        {conta, conta})
+                .Escalar();
+    const TResultado r =
+        tr.Consulta(kEliminaDoPeriodo, {conta, periodo.inicio, periodo.fim, departamento, todos ? 1 : 0});
+    feito.eliminados = r.Valor(0, QStringLiteral("QTDE")).toInt();
+    feito.soma = TDinheiro::DeVariant(r.Valor(0, QStringLiteral("SOMA")));
+    if (feito.soma.Zero())
+        return feito;
+    const qint64 id = mMovimento.Empresa.Incrementa(QStringLiteral("MOVT1"), QStringLiteral("IDMOVTO"));
+    tr.Executa(QStringLiteral("INSERT INTO MOVT1 (IDMOVTO, CONTA, DATA, LIBERACAO, DEPARTAMEN, HISTORICO, "
+                              "VALOR, DIGITACAO, DIGITADOR) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {id, conta, periodo.fim, periodo.fim, departamentoDoTransporte, HistoricoDoTransporte,
+                feito.soma.ParaDouble(), QDateTime(QDate::currentDate(), QTime(0, 0)),
+                SessaoAtual().Digitador()});
+    feito.idTransporte = id;
     return feito;
 }
 
@@ -111,13 +103,30 @@ QList<TContaLiberada> TLiberacaoDoMovimento::Libera(const TPeriodoDaLiberacao& p
     mMovimento.VerificaPermissao();
     const QStringList contas = Contas(periodo);
     QList<TContaLiberada> feitas;
+    if (contas.isEmpty())
+        return feitas;
+    // One transaction for the run, one savepoint per account: the accounts share their
+    // data pages, and a commit per account would write the same pages again for every
+    // account. An account that fails is undone to its savepoint and the accounts before
+    // it are committed; a process that dies leaves the run uncommitted, every account
+    // as it was.
+    TTransacao tr(mMovimento.Banco());
     for (int i = 0; i < contas.size(); ++i) {
         if (antesDaConta && !antesDaConta(i, int(contas.size()), contas.at(i))) {
             if (interrompida)
                 *interrompida = true;
             break;
         }
-        feitas << LiberaConta(contas.at(i), periodo);
+        tr.Executa(QStringLiteral("SAVEPOINT LIBERACAO_CONTA"));
+        try {
+            feitas << LiberaConta(tr, contas.at(i), periodo);
+            tr.Executa(QStringLiteral("RELEASE SAVEPOINT LIBERACAO_CONTA ONLY"));
+        } catch (const TErro&) {
+            tr.Executa(QStringLiteral("ROLLBACK TO SAVEPOINT LIBERACAO_CONTA"));
+            tr.Commit();
+            throw;
+        }
     }
+    tr.Commit();
     return feitas;
 }

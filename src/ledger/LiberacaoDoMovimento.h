@@ -5,9 +5,11 @@
 //
 // The work is done by the database, account by account: one pass deletes the account's
 // entries of the period together with their type lines and returns how many went and
-// their total; the carry-forward entry is then written. Each account is one transaction
-// (deletions, type lines and carry-forward entry), so an account is either untouched or
-// fully released, whatever stops the release; accounts already done stay done.
+// their total; the carry-forward entry is then written. Each account is one unit
+// (deletions, type lines and carry-forward entry: a savepoint of the release's
+// transaction), so an account is either untouched or fully released whatever stops the
+// release: a stop between accounts or a refused write commits the accounts done before
+// it; a process that dies half-way leaves every account as it was.
 //
 // Decisions the screen relies on:
 // - the type lines (MOVT2) of the deleted entries go with them;
@@ -26,6 +28,7 @@
 #include <functional>
 
 class TDMMovimento;
+class TTransacao;
 
 struct TPeriodoDaLiberacao {
     QDate inicio;
@@ -54,18 +57,18 @@ public:
     // ends before it starts).
     QStringList Contas(const TPeriodoDaLiberacao& periodo);
 
-    // Releases one account in one transaction. Database errors are thrown (TErro) after
-    // the account's transaction was rolled back.
-    TContaLiberada LiberaConta(const QString& conta, const TPeriodoDaLiberacao& periodo);
-
     // Releases every account of Contas(). `antesDaConta(indice, total, conta)` is called
     // before each account; answering false stops the release there (the accounts done
     // stay done). Returns the accounts released; true in `*interrompida` when stopped.
-    // Errors are thrown as by LiberaConta.
+    // A database error undoes the account in progress, commits the ones before it and
+    // is thrown (TErro).
     QList<TContaLiberada> Libera(const TPeriodoDaLiberacao& periodo,
                                  const std::function<bool(int, int, const QString&)>& antesDaConta = {},
                                  bool* interrompida = nullptr);
 
 private:
+    // One account's work inside `tr`.
+    TContaLiberada LiberaConta(TTransacao& tr, const QString& conta, const TPeriodoDaLiberacao& periodo);
+
     TDMMovimento& mMovimento;
 };

@@ -123,7 +123,7 @@ const TClssBDDaEmpresa* BancoDaCopia(const TClssCadEmpresa& empresa, const QStri
 
 QString PerguntaDaRestauracao(const TClssCadEmpresa& empresa, const QString& arquivo) {
     const TClssBDDaEmpresa* bd = BancoDaCopia(empresa, arquivo);
-    return QStringLiteral("A restauração substitui o banco de dados %1 da empresa %2 pela cópia %3. "
+    return QStringLiteral("A restauração substitui o banco de dados %1 da empresa %2 pela cópia %3.\n"
                           "O que foi gravado depois da cópia será perdido. Confirma a Operação ?")
         .arg(bd ? QFileInfo(bd->Caminho).fileName() : QString(), empresa.Codigo,
              QFileInfo(arquivo).fileName());

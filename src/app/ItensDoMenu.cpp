@@ -25,6 +25,8 @@ const QList<TItemDoMenu>& ItensDoMenu() {
         {EmpresaListagem, QStringLiteral("Listagem das Empresas"), QStringLiteral("Empresas - Normal*.REL"),
          QStringLiteral("Empresas - Normal.REL"), 0},
         {Liberacao, {}, {}, {}, 2},
+        {CopiaDeSeguranca, {}, {}, {}, 4},
+        {RestauraCopia, {}, {}, {}, 2},
         {Sair, {}, {}, {}, 0},
         {ContasCadastro, {}, {}, {}, 0},
         {ContasListagem, QStringLiteral("Listagem das Contas"), QStringLiteral("Contas - Normal*.REL"),
@@ -102,6 +104,8 @@ const QList<TEntradaDoMenu>& EntradasDoMenuPrincipal() {
                             Item(QStringLiteral("&Listagem das Empresas"), EmpresaListagem),
                         }),
                 Item(QStringLiteral("&Liberacao..."), Liberacao),
+                Item(QStringLiteral("Cópia de &Segurança"), CopiaDeSeguranca),
+                Item(QStringLiteral("Restaura Cópia"), RestauraCopia),
                 Item(QStringLiteral("&Sair.."), Sair),
             }),
         Submenu(

@@ -193,6 +193,8 @@ void TstMenuPrincipal::menuPrincipal() {
         "    Empresa Dados Complementares",
         "    &Listagem das Empresas",
         "  &Liberacao...",
+        "  Cópia de &Segurança",
+        "  Restaura Cópia",
         "  &Sair..",
         "&Caixa e Bancos",
         "  &Cadastros",
@@ -405,6 +407,8 @@ void TstMenuPrincipal::nivelDoUsuario_data() {
     QTest::addColumn<bool>("abre");
     for (int nivel = 0; nivel <= 4; ++nivel) {
         QTest::addRow("liberacao nivel %d", nivel) << IdDoMenu::Liberacao << nivel << (nivel < 2);
+        QTest::addRow("restaura copia nivel %d", nivel) << IdDoMenu::RestauraCopia << nivel << (nivel < 2);
+        QTest::addRow("copia de seguranca nivel %d", nivel) << IdDoMenu::CopiaDeSeguranca << nivel << (nivel < 4);
         QTest::addRow("configura lancamentos nivel %d", nivel)
             << IdDoMenu::ConfiguraLancamentos << nivel << (nivel < 4);
     }

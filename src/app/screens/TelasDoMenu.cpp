@@ -1,5 +1,6 @@
 #include "app/screens/TelasDoMenu.h"
 
+#include "app/screens/CopiaDeSeguranca.h"
 #include "app/screens/MenuPrincipal.h"
 #include "app/screens/RegistraFerramentas.h"
 #include "app/screens/RegistraTelasBasicas.h"
@@ -10,6 +11,7 @@
 #include "company/screens/CadastroDeTipos.h"
 #include "ledger/DMMovimento.h"
 #include "ledger/screens/DetalhesDosSaldos.h"
+#include "ledger/screens/LiberacaoMovto.h"
 #include "ledger/screens/MovimentoDiario.h"
 #include "reports/screens/RegistraTelasDeRelatorios.h"
 #include "system/screens/RegistraTelasDeEmpresas.h"
@@ -49,6 +51,15 @@ void RegistraTelasDoMenu() {
     });
     registro.Registra(IdDoMenu::AtualizaSaldo, [](const TItemDoMenu&) -> QWidget* {
         DMMovimento().AtualizaSaldos();
+        return nullptr;
+    });
+    registro.Registra(IdDoMenu::Liberacao, [](const TItemDoMenu&) { return new TLiberacaoMovto; });
+    registro.Registra(IdDoMenu::CopiaDeSeguranca, [](const TItemDoMenu&) -> QWidget* {
+        FazCopiaDeSeguranca();
+        return nullptr;
+    });
+    registro.Registra(IdDoMenu::RestauraCopia, [](const TItemDoMenu&) -> QWidget* {
+        RestauraCopiaDeSeguranca(TMenuPrincipal::Instancia());
         return nullptr;
     });
     RegistraTelasDeEmpresas();

@@ -1,0 +1,132 @@
+#include "ledger/LiberacaoDoMovimento.h"
+
+#include "app/SessaoAtual.h"
+#include "common/Rotinas.h"
+#include "company/DMDaEmpresa.h"
+#include "db/BancoDeDados.h"
+#include "ledger/DMMovimento.h"
+#include "system/CalculaSenha.h"
+
+#include <QDateTime>
+
+namespace {
+
+// One pass over the account's entries of the period: each one loses its type lines and
+// then itself; the count and the total (as money, 4 decimal places) come back.
+const QString kEliminaDoPeriodo = QStringLiteral(
+    "EXECUTE BLOCK (CONTA VARCHAR(13) CHARACTER SET UTF8 = ?, INICIO DATE = ?, FIM DATE = ?, "
+    "DEPTO VARCHAR(5) CHARACTER SET UTF8 = ?, TODOS SMALLINT = ?) "
+    "RETURNS (QTDE INTEGER, SOMA NUMERIC(18,4)) AS "
+    "DECLARE ID INTEGER; DECLARE V DOUBLE PRECISION; "
+    "BEGIN "
+    "  QTDE = 0; SOMA = 0; "
+    "  FOR SELECT IDMOVTO, VALOR FROM MOVT1 "
+    "      WHERE CONTA = :CONTA AND DATA BETWEEN :INICIO AND :FIM "
+    "        AND (:TODOS = 1 OR COALESCE(DEPARTAMEN, '') = :DEPTO) "
+    "      INTO :ID, :V AS CURSOR C DO "
+    "  BEGIN "
+    "    DELETE FROM MOVT2 WHERE IDMOVTO = :ID; "
+    "    DELETE FROM MOVT1 WHERE CURRENT OF C; "
+    "    QTDE = QTDE + 1; "
+    "    SOMA = SOMA + CAST(COALESCE(V, 0) AS NUMERIC(18,4)); "
+    "  END "
+    "  SUSPEND; "
+    "END");
+
+} // namespace
+
+TLiberacaoDoMovimento::TLiberacaoDoMovimento(TDMMovimento& movimento) : mMovimento(movimento) {}
+
+bool TLiberacaoDoMovimento::SenhaConfere(const QString& digitada) {
+    const TSessaoAtual& sessao = SessaoAtual();
+    if (sessao.SenhaDoUsuario.trimmed().isEmpty())
+        return false;
+    const QString calculada = CalculaSenha(sessao.NomeDoUsuario, CompletaComBrancos(digitada, 10).toUpper());
+    return CompletaComBrancos(calculada, 32) == CompletaComBrancos(sessao.SenhaDoUsuario, 32);
+}
+
+QStringList TLiberacaoDoMovimento::Contas(const TPeriodoDaLiberacao& periodo) {
+    QStringList contas;
+    if (!periodo.inicio.isValid() || !periodo.fim.isValid() || periodo.fim < periodo.inicio)
+        return contas;
+    QString sql = QStringLiteral("SELECT CONTA FROM MOVT1 WHERE CONTA IS NOT NULL AND DATA BETWEEN ? AND ?");
+    QVariantList parametros{periodo.inicio, periodo.fim};
+    if (!periodo.departamento.isEmpty()) {
+        sql += QStringLiteral(" AND COALESCE(DEPARTAMEN, '') = ?");
+        parametros << CompletaComBrancos(periodo.departamento, 5);
+    }
+    sql += QStringLiteral(" GROUP BY CONTA ORDER BY CONTA");
+    const TResultado r = mMovimento.Banco().Consulta(sql, parametros);
+    for (const QVariantList& linha : r.linhas)
+        contas << linha.at(0).toString();
+    return contas;
+}
+
+TContaLiberada TLiberacaoDoMovimento::LiberaConta(TTransacao& tr, const QString& conta,
+                                                  const TPeriodoDaLiberacao& periodo) {
+    TContaLiberada feito;
+    feito.conta = conta;
+    if (!periodo.inicio.isValid() || !periodo.fim.isValid() || periodo.fim < periodo.inicio)
+        return feito;
+    const bool todos = periodo.departamento.isEmpty();
+    const QString departamento = todos ? QString() : CompletaComBrancos(periodo.departamento, 5);
+    // Read before anything of the account is deleted.
+    QVariant departamentoDoTransporte = departamento.trimmed();
+    if (todos)
+        departamentoDoTransporte =
+            tr.Consulta(QStringLiteral("SELECT FIRST 1 DEPARTAMEN FROM MOVT1 WHERE CONTA = ? AND DATA = "
+                                       "(SELECT MIN(DATA) FROM MOVT1 WHERE CONTA = ?) "
+                                       "ORDER BY VALOR, IDMOVTO"),
+                        {conta, conta})
+                .Escalar();
+    const TResultado r =
+        tr.Consulta(kEliminaDoPeriodo, {conta, periodo.inicio, periodo.fim, departamento, todos ? 1 : 0});
+    feito.eliminados = r.Valor(0, QStringLiteral("QTDE")).toInt();
+    feito.soma = TDinheiro::DeVariant(r.Valor(0, QStringLiteral("SOMA")));
+    if (feito.soma.Zero())
+        return feito;
+    const qint64 id = mMovimento.Empresa.Incrementa(QStringLiteral("MOVT1"), QStringLiteral("IDMOVTO"));
+    tr.Executa(QStringLiteral("INSERT INTO MOVT1 (IDMOVTO, CONTA, DATA, LIBERACAO, DEPARTAMEN, HISTORICO, "
+                              "VALOR, DIGITACAO, DIGITADOR) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {id, conta, periodo.fim, periodo.fim, departamentoDoTransporte, HistoricoDoTransporte,
+                feito.soma.ParaDouble(), QDateTime(QDate::currentDate(), QTime(0, 0)),
+                SessaoAtual().Digitador()});
+    feito.idTransporte = id;
+    return feito;
+}
+
+QList<TContaLiberada> TLiberacaoDoMovimento::Libera(const TPeriodoDaLiberacao& periodo,
+                                                    const std::function<bool(int, int, const QString&)>& antesDaConta,
+                                                    bool* interrompida) {
+    if (interrompida)
+        *interrompida = false;
+    mMovimento.VerificaPermissao();
+    const QStringList contas = Contas(periodo);
+    QList<TContaLiberada> feitas;
+    if (contas.isEmpty())
+        return feitas;
+    // One transaction for the run, one savepoint per account: the accounts share their
+    // data pages, and a commit per account would write the same pages again for every
+    // account. An account that fails is undone to its savepoint and the accounts before
+    // it are committed; a process that dies leaves the run uncommitted, every account
+    // as it was.
+    TTransacao tr(mMovimento.Banco());
+    for (int i = 0; i < contas.size(); ++i) {
+        if (antesDaConta && !antesDaConta(i, int(contas.size()), contas.at(i))) {
+            if (interrompida)
+                *interrompida = true;
+            break;
+        }
+        tr.Executa(QStringLiteral("SAVEPOINT LIBERACAO_CONTA"));
+        try {
+            feitas << LiberaConta(tr, contas.at(i), periodo);
+            tr.Executa(QStringLiteral("RELEASE SAVEPOINT LIBERACAO_CONTA ONLY"));
+        } catch (const TErro&) {
+            tr.Executa(QStringLiteral("ROLLBACK TO SAVEPOINT LIBERACAO_CONTA"));
+            tr.Commit();
+            throw;
+        }
+    }
+    tr.Commit();
+    return feitas;
+}

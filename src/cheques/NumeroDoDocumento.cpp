@@ -24,13 +24,14 @@ qint64 NumeroNoHistorico(const QString& historico, const QString& historicoPadra
     const QString prefixo = historicoPadrao.trimmed() + Separador;
     if (!historico.startsWith(prefixo, Qt::CaseInsensitive))
         return -1;
-    const QString resto = historico.mid(prefixo.size()).trimmed();
-    qsizetype fim = 0;
-    while (fim < resto.size() && resto.at(fim).isDigit() && resto.at(fim).unicode() < 128)
-        ++fim;
-    if (fim == 0 || fim > 18)
+    // The number is the first word after the separator, digits only.
+    const QString numero = historico.mid(prefixo.size()).trimmed().section(QLatin1Char(' '), 0, 0);
+    if (numero.isEmpty() || numero.size() > 18)
         return -1;
-    return resto.left(fim).toLongLong();
+    for (const QChar c : numero)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return -1;
+    return numero.toLongLong();
 }
 
 qint64 UltimoNumero(TBancoDeDados& banco, const QString& conta, const QString& historicoPadrao) {

@@ -465,6 +465,10 @@ void TEmiteCheque::SaiDoNumero() {
 
 void TEmiteCheque::SaiDoTipo() {
     const QString tipo = TipoDigitado(mTipoLancamento->Texto());
+    // A type chosen from the list is left right after: it is checked once.
+    if (tipo == mTipoConferido)
+        return;
+    mTipoConferido = tipo;
     if (tipo.isEmpty()) {
         mLabelTipo->setText(QStringLiteral("(Tipo)"));
         return;
@@ -487,6 +491,7 @@ void TEmiteCheque::mDivideClick() {
     else
         dialogo.exec();
     mTipoLancamento->DefineTexto(TDMMovimento::TipoDividido);
+    mTipoConferido = TDMMovimento::TipoDividido;
     mLabelTipo->setText(QStringLiteral("Dividido entre vários tipos"));
     mDivide->setChecked(false);
 }
@@ -642,6 +647,7 @@ void TEmiteCheque::Executa(bool desenha) {
         Movimento.LimpaDivisao();
         if (TipoDigitado(mTipoLancamento->Texto()) == TDMMovimento::TipoDividido) {
             mTipoLancamento->DefineTexto(QString());
+            mTipoConferido.clear();
             mLabelTipo->setText(QStringLiteral("(Tipo)"));
         }
         MostraUltimoNumero();

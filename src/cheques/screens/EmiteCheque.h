@@ -126,6 +126,7 @@ private:
     const TForma mForma;
     std::unique_ptr<TClssMovtoDiario> mRegistro;
     QString mCidade;
+    QString mTipoConferido; // the type last checked on leaving the field
     qint64 mUltimoLancamento = -1;
     bool mAbriu = false;
     bool mProcessandoOk = false;

@@ -311,7 +311,7 @@ void TstEmiteCheque::emiteChequePelaTela() {
     QVERIFY2(cheque.contains(algarismos), qPrintable(cheque));
     QVERIFY(cheque.contains(QLatin1String("CONSTRUTORA PEDRA FORTE LTDA")));
     QVERIFY(cheque.contains(QLatin1String("Curitiba, 15 de maio de 2024")));
-    QVERIFY(!cheque.contains(QLatin1String("2ª via")));
+    QVERIFY(!cheque.contains(QStringLiteral("2ª via")));
     // The copy writes the words in one paragraph.
     QVERIFY2(t.motor.textos.at(1).simplified().contains(extenso), qPrintable(t.motor.textos.at(1)));
     QVERIFY(t.motor.textos.at(1).contains(QLatin1String("Aluguel")));

@@ -202,8 +202,12 @@ public:
     void GravaTipoUnico(TTransacao& tr, const TLancamento& lancamento);
     void GravaDivisao(TTransacao& tr, const TLancamento& lancamento, const QList<TParteDaDivisao>& partes);
 
-private:
+    // Refuses (TErro) a text of the entry that its column cannot hold: a character
+    // outside Windows-1252 or a text longer than the column. GravaLancamento runs it
+    // too; a screen may run it before it takes an identifier.
     void ConfereTextos(const TLancamento& l) const;
+
+private:
     void ConfereDivisao(const TLancamento& l, const QList<TParteDaDivisao>& partes) const;
     void ConfereConta(TTransacao& tr, const QString& conta) const;
     void EscreveLinhas(TTransacao& tr, const TLancamento& l, const QList<TParteDaDivisao>& partes);

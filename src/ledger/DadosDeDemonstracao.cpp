@@ -97,6 +97,9 @@ const THistorico kHistoricos[] = {
     {13, "COMPRA DE MERCADORIAS NF", "S", "S"},
     {14, "SALDO INICIAL", "N", "E"},
     {15, "MATERIAL DE ESCRITÓRIO", "S", "S"},
+    // The standard histories the cheque and receipt screen proposes.
+    {50, "Ch.", "S", "S"},
+    {60, "Receb.", "S", "E"},
 };
 
 struct TDepartamento {

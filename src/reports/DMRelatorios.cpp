@@ -4,6 +4,7 @@
 #include "common/Erro.h"
 #include "common/Interacao.h"
 #include "common/Rotinas.h"
+#include "reports/ExecucaoDosCheques.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -128,6 +129,8 @@ void TDMRelatorios::ImprimeModelo(const QString& nome, bool visualizar) {
     DefineVariavel(QStringLiteral("mInscEstadEmpresa"), empresa.InscricaoEstadual);
     DefineVariavel(QStringLiteral("mMsgCabecalho"), Variavel(QStringLiteral("mMsgCabecalho")));
     DefineVariavel(QStringLiteral("mDataAtual"), DataTexto(SessaoAtual().DataDeTrabalho));
+    // A document printed here is the original; only a reprint marks the second copy.
+    DefineVariavel(ExecucaoDosCheques::VariavelSegundaVia, QString());
 
     const QString nomeDoModelo = nome.trimmed();
     const bool existe = CarregaModelo(TTipoDeRelatorio::Grafico, nomeDoModelo + QStringLiteral(".REL"));

@@ -162,8 +162,8 @@ public:
     void DesenhaModelo(const QString& arquivo);
 
     // Runs one document template (cheque, copy, endorsement, receipt) on the graphic
-    // report: sets the company variables, mMsgCabecalho (as it stands) and
-    // mDataAtual; loads "Relatorios/" + trimmed name + ".REL"; then, with
+    // report: sets the company variables, mMsgCabecalho (as it stands),
+    // mDataAtual and mSegundaVia (empty: an original); loads "Relatorios/" + trimmed name + ".REL"; then, with
     // `visualizar`, shows the "Prepare a impressora" message and opens the preview,
     // otherwise prints with the printer dialog. A missing template prints nothing.
     void ImprimeModelo(const QString& nome, bool visualizar);

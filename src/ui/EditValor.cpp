@@ -5,10 +5,21 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QMdiSubWindow>
 
 #include <cmath>
 
 // --- TEditValor ------------------------------------------------------------------------------
+
+namespace {
+// The screen a widget belongs to: its child window of the document area, or its window.
+const QWidget* TelaDe(const QWidget* w) {
+    for (const QWidget* p = w; p; p = p->parentWidget())
+        if (qobject_cast<const QMdiSubWindow*>(p))
+            return p;
+    return w ? w->window() : nullptr;
+}
+} // namespace
 
 TEditValor::TEditValor(QWidget* parent) : QLineEdit(parent) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -51,6 +62,12 @@ void TEditValor::focusOutEvent(QFocusEvent* evento) {
     // The focus going to the message window, a menu or another window is no leaving.
     const Qt::FocusReason razao = evento->reason();
     if (mConferindo || razao == Qt::ActiveWindowFocusReason || razao == Qt::PopupFocusReason || !isVisible())
+        return;
+    // Another screen of the document area taking the focus (the field's screen first
+    // losing it to nothing) is no leaving either: the amount is checked when the user
+    // comes back and leaves the field; refusing it here would take the focus back and
+    // the two screens would throw it to each other.
+    if (QWidget* destino = QApplication::focusWidget(); !destino || TelaDe(destino) != TelaDe(this))
         return;
     if (QWidget* destino = QApplication::focusWidget())
         for (const QPointer<QWidget>& livre : std::as_const(mSaidasLivres))

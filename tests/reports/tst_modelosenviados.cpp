@@ -31,6 +31,8 @@ QString Familia(const QString& modelo) {
         return QStringLiteral("tipos");
     if (modelo.startsWith(QLatin1String("Termo")))
         return QStringLiteral("termo");
+    if (modelo.startsWith(QLatin1String("Cheques")))
+        return QStringLiteral("cheque");
     return QStringLiteral("sistema");
 }
 
@@ -90,6 +92,7 @@ private slots:
             {"mTipoIdentificacaoEmpresa", "1"},
             {"mCNPJCEIEmpresa", " CNPJ:12.345.678/0001-95"},
             {"mImprNomEmpresa", "S"},
+            {"mSegundaVia", "2ª via"},
         };
         for (const auto& [nome, valor] : variaveis)
             r.DefineVariavel(nome, valor);

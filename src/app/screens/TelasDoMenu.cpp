@@ -5,6 +5,7 @@
 #include "app/screens/RegistraFerramentas.h"
 #include "app/screens/RegistraTelasBasicas.h"
 #include "app/screens/RegistroDeTelas.h"
+#include "cheques/screens/RegistraTelasDeCheques.h"
 #include "company/screens/CadastroDeContas.h"
 #include "company/screens/CadastroDeDepartamentos.h"
 #include "company/screens/CadastroDeHistoricos.h"
@@ -65,6 +66,7 @@ void RegistraTelasDoMenu() {
     RegistraTelasDeEmpresas();
     RegistraTelasDeUsuarios();
     RegistraTelasDeRelatorios();
+    RegistraTelasDeCheques();
     registro.Registra(IdDoMenu::ContasCadastro,
                       [](const TItemDoMenu& item) { return new TCadastroDeContas(item); });
     registro.Registra(IdDoMenu::TiposCadastro,

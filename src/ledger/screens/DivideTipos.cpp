@@ -165,10 +165,14 @@ void TDivideTipos::AtualizaTotal() {
 }
 
 void TDivideTipos::ConfereTipo(const QString& tipo) {
+    ConfereTipo(mCadastros, tipo);
+}
+
+void TDivideTipos::ConfereTipo(TCadastrosDaEmpresa& cadastros, const QString& tipo) {
     const QString codigo = tipo.trimmed();
     if (codigo.size() < 4)
         MostraMensagem(RegrasDoLancamento::MensagemGrupoDeTipos);
-    else if (!mCadastros.TabelaPesquisaCadTipos->Localiza(QStringLiteral("CODIGO"), codigo))
+    else if (!cadastros.TabelaPesquisaCadTipos->Localiza(QStringLiteral("CODIGO"), codigo))
         MostraMensagem(MensagemTipoNaoCadastrado);
 }
 

@@ -31,6 +31,8 @@ public:
     void Elimina();
     // Checks a type typed in a part (warnings only).
     void ConfereTipo(const QString& tipo);
+    // The same check for a type typed in an entry form.
+    static void ConfereTipo(TCadastrosDaEmpresa& cadastros, const QString& tipo);
     void AtualizaTotal();
 
 protected:

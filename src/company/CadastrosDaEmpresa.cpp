@@ -347,13 +347,15 @@ void TCadastrosDaEmpresa::GaranteTipoDeDivisao() {
         return;
     const qint64 id = Empresa.Incrementa(kTipos, kIdTipo);
     // Another workstation may have added it meanwhile: insert only when still missing.
-    banco.Executa(
-        QStringLiteral("INSERT INTO TIPOS (IDTIPO, CODIGO, DESCRICAO, RECDESPESA, DIGITACAO, DIGITADOR) "
-                       "SELECT CAST(? AS INTEGER), CAST(? AS VARCHAR(5)), CAST(? AS VARCHAR(65)), "
-                       "CAST(? AS VARCHAR(1)), CAST(? AS TIMESTAMP), CAST(? AS VARCHAR(10)) "
-                       "FROM RDB$DATABASE WHERE NOT EXISTS (SELECT 1 FROM TIPOS WHERE CODIGO = ?)"),
-        {id, CodigoDoTipo::Divisao, DescricaoDoTipoDeDivisao, QStringLiteral(" "),
-         QDateTime::currentDateTime(), SessaoAtual().Digitador(), CodigoDoTipo::Divisao});
+    banco.ExecutaOperacao([&](TTransacao& tr) {
+        tr.Executa(
+            QStringLiteral("INSERT INTO TIPOS (IDTIPO, CODIGO, DESCRICAO, RECDESPESA, DIGITACAO, DIGITADOR) "
+                           "SELECT CAST(? AS INTEGER), CAST(? AS VARCHAR(5)), CAST(? AS VARCHAR(65)), "
+                           "CAST(? AS VARCHAR(1)), CAST(? AS TIMESTAMP), CAST(? AS VARCHAR(10)) "
+                           "FROM RDB$DATABASE WHERE NOT EXISTS (SELECT 1 FROM TIPOS WHERE CODIGO = ?)"),
+            {id, CodigoDoTipo::Divisao, DescricaoDoTipoDeDivisao, QStringLiteral(" "),
+             QDateTime::currentDateTime(), SessaoAtual().Digitador(), CodigoDoTipo::Divisao});
+    });
 }
 
 void TCadastrosDaEmpresa::ValidaCodigoDoTipo(const QVariant& valor, const QVariant& idTipo) {

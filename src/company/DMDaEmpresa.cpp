@@ -602,7 +602,7 @@ QList<TDMDaEmpresa::TPassoDeAtualizacao> TDMDaEmpresa::MontaPassos() {
 }
 
 int TDMDaEmpresa::ExecutaComando(const QString& sql, const QVariantList& parametros) {
-    return Banco.Executa(sql, parametros);
+    return Banco.ExecutaComAutoCommit(sql, parametros);
 }
 
 QString TDMDaEmpresa::ChaveDaVersao() {

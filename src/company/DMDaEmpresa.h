@@ -135,6 +135,7 @@ public:
     bool GravaVersao(const QString& versao, const QDate& data);
     // The version key ("700A20220906"); empty when it cannot be identified.
     QString ChaveDaVersao();
+    // A schema or upgrade statement, committed at once.
     int ExecutaComando(const QString& sql, const QVariantList& parametros = {});
 
 private:

@@ -345,10 +345,10 @@ void GaranteFuncoes(TBancoDeDados& banco) {
     }
     for (const QString& nome : NomesDasFuncoes()) {
         if (externas.contains(nome)) {
-            banco.Executa(QStringLiteral("DROP EXTERNAL FUNCTION ") + nome);
-            banco.Executa(ComandoDaFuncao(nome));
+            banco.ExecutaComAutoCommit(QStringLiteral("DROP EXTERNAL FUNCTION ") + nome);
+            banco.ExecutaComAutoCommit(ComandoDaFuncao(nome));
         } else if (!internas.contains(nome)) {
-            banco.Executa(ComandoDaFuncao(nome));
+            banco.ExecutaComAutoCommit(ComandoDaFuncao(nome));
         }
     }
 }
@@ -362,7 +362,7 @@ void GaranteContadores(TBancoDeDados& banco) {
                                "WHERE RF.RDB$RELATION_NAME = 'GERAID' AND RF.RDB$FIELD_NAME = 'CAMPO'"))
             .Escalar();
     if (!largura.isNull() && largura.toInt() < 31)
-        banco.Executa(
+        banco.ExecutaComAutoCommit(
             QStringLiteral("ALTER TABLE GERAID ALTER CAMPO TYPE VARCHAR(31) CHARACTER SET WIN1252"));
 }
 
@@ -418,7 +418,7 @@ void GaranteIndices(TBancoDeDados& banco) {
                 QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?"), {ix.nome});
             if (!nome.Vazio())
                 continue; // the name is taken by another definition: leave it
-            banco.Executa(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+            banco.ExecutaComAutoCommit(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
                               .arg(ix.nome, ix.tabela, ix.colunas.join(QStringLiteral(", "))));
         }
     }

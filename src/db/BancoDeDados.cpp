@@ -74,9 +74,46 @@ template <typename T> void Libera(T*& p) {
     }
 }
 
+// Holders of Firebird objects. A reference-counted interface is released, a builder
+// disposed, when the holder goes out of scope, so a call that throws half-way leaves
+// nothing behind. The calls that end an object on success (IResultSet::close,
+// IBlob::close, IStatement::free, IDtcStart::start) release it themselves: the
+// holder then gives it up with Solta.
+struct TLiberaFb {
+    template <typename T> void operator()(T* p) const { p->release(); }
+};
+struct TDescartaFb {
+    template <typename T> void operator()(T* p) const { p->dispose(); }
+};
+template <typename T, typename Fim> class TObjetoFb {
+public:
+    explicit TObjetoFb(T* p = nullptr) : mP(p) {}
+    T* operator->() const { return mP.get(); }
+    T* get() const { return mP.get(); }
+    void Solta() { static_cast<void>(mP.release()); }
+
+private:
+    std::unique_ptr<T, Fim> mP;
+};
+template <typename T> using TRefFb = TObjetoFb<T, TLiberaFb>;
+template <typename T> using TConstrutorFb = TObjetoFb<T, TDescartaFb>;
+
+// The parameter buffer of a transaction: read committed, record version, waiting on
+// locks for kEsperaPorBloqueio seconds.
+QByteArray MontaTpb(TModoTransacao modo) {
+    TStatus st;
+    TConstrutorFb<IXpbBuilder> tpb(Util()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0));
+    tpb->insertTag(&st, modo == TModoTransacao::Leitura ? isc_tpb_read : isc_tpb_write);
+    tpb->insertTag(&st, isc_tpb_read_committed);
+    tpb->insertTag(&st, isc_tpb_rec_version);
+    tpb->insertTag(&st, isc_tpb_wait);
+    tpb->insertInt(&st, isc_tpb_lock_timeout, kEsperaPorBloqueio);
+    return QByteArray(reinterpret_cast<const char*>(tpb->getBuffer(&st)), int(tpb->getBufferLength(&st)));
+}
+
 QByteArray MontaDpb(const TCredenciais& c) {
     TStatus st;
-    IXpbBuilder* dpb = Util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+    TConstrutorFb<IXpbBuilder> dpb(Util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0));
     dpb->insertString(&st, isc_dpb_user_name, c.usuario.toUtf8().constData());
     if (!c.senha.isEmpty())
         dpb->insertString(&st, isc_dpb_password, c.senha.toUtf8().constData());
@@ -84,9 +121,7 @@ QByteArray MontaDpb(const TCredenciais& c) {
     dpb->insertInt(&st, isc_dpb_sql_dialect, kDialeto);
     dpb->insertInt(&st, isc_dpb_num_buffers, kPaginasDeCache);
     dpb->insertTag(&st, isc_dpb_utf8_filename);
-    QByteArray r(reinterpret_cast<const char*>(dpb->getBuffer(&st)), int(dpb->getBufferLength(&st)));
-    dpb->dispose();
-    return r;
+    return QByteArray(reinterpret_cast<const char*>(dpb->getBuffer(&st)), int(dpb->getBufferLength(&st)));
 }
 
 ISC_DATE ParaIscDate(const QDate& d) {
@@ -104,7 +139,7 @@ QTime DeIscTime(ISC_TIME t) {
 
 QString TextoDeBlob(IAttachment* anexo, ITransaction* tr, ISC_QUAD id) {
     TStatus st;
-    IBlob* blob = anexo->openBlob(&st, tr, &id, 0, nullptr);
+    TRefFb<IBlob> blob(anexo->openBlob(&st, tr, &id, 0, nullptr));
     QByteArray dados;
     char buf[16384];
     for (;;) {
@@ -116,18 +151,20 @@ QString TextoDeBlob(IAttachment* anexo, ITransaction* tr, ISC_QUAD id) {
             break;
     }
     blob->close(&st);
+    blob.Solta();
     return QString::fromUtf8(dados);
 }
 
 ISC_QUAD CriaBlob(IAttachment* anexo, ITransaction* tr, const QByteArray& dados) {
     TStatus st;
     ISC_QUAD id;
-    IBlob* blob = anexo->createBlob(&st, tr, &id, 0, nullptr);
+    TRefFb<IBlob> blob(anexo->createBlob(&st, tr, &id, 0, nullptr));
     for (int pos = 0; pos < dados.size(); pos += 32000) {
         const int n = std::min(32000, int(dados.size()) - pos);
         blob->putSegment(&st, unsigned(n), dados.constData() + pos);
     }
     blob->close(&st);
+    blob.Solta();
     return id;
 }
 
@@ -200,35 +237,31 @@ public:
         : mAnexo(anexo), mTr(tr) {
         TStatus st;
         const QByteArray texto = sql.toUtf8();
-        mComando =
-            anexo->prepare(&st, tr, 0, texto.constData(), kDialeto, IStatement::PREPARE_PREFETCH_METADATA);
-        IMessageMetadata* entrada = mComando->getInputMetadata(&st);
+        mComando = TRefFb<IStatement>(
+            anexo->prepare(&st, tr, 0, texto.constData(), kDialeto, IStatement::PREPARE_PREFETCH_METADATA));
+        TRefFb<IMessageMetadata> entrada(mComando->getInputMetadata(&st));
         const unsigned n = entrada->getCount(&st);
-        if (n != unsigned(params.size())) {
-            entrada->release();
+        if (n != unsigned(params.size()))
             throw TErro(QStringLiteral("Erro: o comando espera %1 parâmetros e recebeu %2")
                             .arg(n)
                             .arg(params.size()));
-        }
         if (n > 0)
-            MontaEntrada(entrada, params);
-        entrada->release();
+            MontaEntrada(entrada.get(), params);
     }
     ~TComando() {
-        Libera(mMetaEntrada);
-        if (mComando) {
+        if (mComando.get()) {
             try {
                 TStatus st;
                 mComando->free(&st);
-                mComando = nullptr;
+                mComando.Solta();
             } catch (...) {
-                Libera(mComando);
+                // the holder releases it
             }
         }
     }
 
-    IStatement* Comando() { return mComando; }
-    IMessageMetadata* MetaEntrada() { return mMetaEntrada; }
+    IStatement* Comando() { return mComando.get(); }
+    IMessageMetadata* MetaEntrada() { return mMetaEntrada.get(); }
     void* BufferEntrada() { return mEntrada.empty() ? nullptr : mEntrada.data(); }
 
 private:
@@ -236,7 +269,7 @@ private:
     // to the column's type), except blobs, which are created here.
     void MontaEntrada(IMessageMetadata* entrada, const QVariantList& params) {
         TStatus st;
-        IMetadataBuilder* b = entrada->getBuilder(&st);
+        TRefFb<IMetadataBuilder> b(entrada->getBuilder(&st));
         std::vector<QByteArray> textos(params.size());
         for (int i = 0; i < params.size(); ++i) {
             const QVariant& v = params.at(i);
@@ -289,8 +322,7 @@ private:
             }
             }
         }
-        mMetaEntrada = b->getMetadata(&st);
-        b->release();
+        mMetaEntrada = TRefFb<IMessageMetadata>(b->getMetadata(&st));
         mEntrada.assign(mMetaEntrada->getMessageLength(&st), 0);
         unsigned char* buf = mEntrada.data();
         for (int i = 0; i < params.size(); ++i) {
@@ -358,76 +390,58 @@ private:
 
     IAttachment* mAnexo;
     ITransaction* mTr;
-    IStatement* mComando = nullptr;
-    IMessageMetadata* mMetaEntrada = nullptr;
+    TRefFb<IStatement> mComando;
+    TRefFb<IMessageMetadata> mMetaEntrada;
     std::vector<unsigned char> mEntrada;
 };
+
+// Runs a prepared statement, handing each row it returns to `linha` (a select reads
+// through a cursor; any other statement gives at most one row).
+void ExecutaPreparado(TComando& cmd, ITransaction* tr, IMessageMetadata* saida, unsigned colunas,
+                      std::vector<unsigned char>& buf, const std::function<void()>& linha) {
+    TStatus st;
+    IStatement* stmt = cmd.Comando();
+    const unsigned tipo = stmt->getType(&st);
+    if (tipo == isc_info_sql_stmt_select || tipo == isc_info_sql_stmt_select_for_upd) {
+        TRefFb<IResultSet> rs(stmt->openCursor(&st, tr, cmd.MetaEntrada(), cmd.BufferEntrada(), saida, 0));
+        while (rs->fetchNext(&st, buf.data()) == IStatus::RESULT_OK)
+            linha();
+        rs->close(&st);
+        rs.Solta();
+    } else {
+        stmt->execute(&st, tr, cmd.MetaEntrada(), cmd.BufferEntrada(), colunas ? saida : nullptr,
+                      colunas ? buf.data() : nullptr);
+        if (colunas)
+            linha();
+    }
+}
 
 TResultado LeResultado(IAttachment* anexo, ITransaction* tr, const QString& sql, const QVariantList& params) {
     TComando cmd(anexo, tr, sql, params);
     TStatus st;
-    IStatement* stmt = cmd.Comando();
-    IMessageMetadata* saida = stmt->getOutputMetadata(&st);
+    TRefFb<IMessageMetadata> saida(cmd.Comando()->getOutputMetadata(&st));
     TResultado r;
     const unsigned n = saida->getCount(&st);
     for (unsigned i = 0; i < n; ++i)
         r.colunas << QString::fromUtf8(saida->getAlias(&st, i)).trimmed().toUpper();
     std::vector<unsigned char> buf(saida->getMessageLength(&st));
-    try {
-        const unsigned tipo = stmt->getType(&st);
-        if (tipo == isc_info_sql_stmt_select || tipo == isc_info_sql_stmt_select_for_upd) {
-            IResultSet* rs = stmt->openCursor(&st, tr, cmd.MetaEntrada(), cmd.BufferEntrada(), saida, 0);
-            while (rs->fetchNext(&st, buf.data()) == IStatus::RESULT_OK) {
-                QVariantList linha;
-                linha.reserve(int(n));
-                for (unsigned i = 0; i < n; ++i)
-                    linha << LeColuna(saida, i, buf.data(), anexo, tr);
-                r.linhas << linha;
-            }
-            rs->close(&st);
-        } else {
-            stmt->execute(&st, tr, cmd.MetaEntrada(), cmd.BufferEntrada(), n ? saida : nullptr,
-                          n ? buf.data() : nullptr);
-            if (n) {
-                QVariantList linha;
-                for (unsigned i = 0; i < n; ++i)
-                    linha << LeColuna(saida, i, buf.data(), anexo, tr);
-                r.linhas << linha;
-            }
-        }
-    } catch (...) {
-        saida->release();
-        throw;
-    }
-    saida->release();
+    ExecutaPreparado(cmd, tr, saida.get(), n, buf, [&] {
+        QVariantList linha;
+        linha.reserve(int(n));
+        for (unsigned i = 0; i < n; ++i)
+            linha << LeColuna(saida.get(), i, buf.data(), anexo, tr);
+        r.linhas << linha;
+    });
     return r;
 }
 
 int ExecutaComando(IAttachment* anexo, ITransaction* tr, const QString& sql, const QVariantList& params) {
     TComando cmd(anexo, tr, sql, params);
     TStatus st;
-    IStatement* stmt = cmd.Comando();
-    IMessageMetadata* saida = stmt->getOutputMetadata(&st);
+    TRefFb<IMessageMetadata> saida(cmd.Comando()->getOutputMetadata(&st));
     std::vector<unsigned char> buf(saida->getMessageLength(&st));
-    const bool temSaida = saida->getCount(&st) > 0;
-    try {
-        const unsigned tipo = stmt->getType(&st);
-        if (tipo == isc_info_sql_stmt_select || tipo == isc_info_sql_stmt_select_for_upd) {
-            IResultSet* rs = stmt->openCursor(&st, tr, cmd.MetaEntrada(), cmd.BufferEntrada(), saida, 0);
-            while (rs->fetchNext(&st, buf.data()) == IStatus::RESULT_OK) {
-            }
-            rs->close(&st);
-        } else {
-            stmt->execute(&st, tr, cmd.MetaEntrada(), cmd.BufferEntrada(), temSaida ? saida : nullptr,
-                          temSaida ? buf.data() : nullptr);
-        }
-    } catch (...) {
-        saida->release();
-        throw;
-    }
-    saida->release();
-    const ISC_UINT64 afetadas = stmt->getAffectedRecords(&st);
-    return int(afetadas);
+    ExecutaPreparado(cmd, tr, saida.get(), saida->getCount(&st), buf, [] {});
+    return int(cmd.Comando()->getAffectedRecords(&st));
 }
 
 } // namespace
@@ -453,19 +467,39 @@ QVariant TResultado::Escalar() const {
 
 // ---------------------------------------------------------------------------
 
-TTransacao::TTransacao(TBancoDeDados& banco, TModoTransacao modo) : mBanco(banco) {
-    if (!banco.Conectado())
-        throw TErro(QStringLiteral("Erro: banco de dados não conectado"));
+TTransacao::TTransacao(TBancoDeDados& banco, TModoTransacao modo) : mBancos{&banco} {
+    Inicia(modo);
+}
+
+TTransacao::TTransacao(const std::vector<TBancoDeDados*>& bancos, TModoTransacao modo) : mBancos(bancos) {
+    if (mBancos.empty())
+        throw TErro(QStringLiteral("Erro: transação sem banco de dados"));
+    for (size_t i = 0; i < mBancos.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (mBancos[i] == mBancos[j])
+                throw TErro(QStringLiteral("Erro: banco de dados repetido na transação"));
+    Inicia(modo);
+}
+
+void TTransacao::Inicia(TModoTransacao modo) {
+    for (const TBancoDeDados* banco : mBancos)
+        if (!banco || !banco->Conectado())
+            throw TErro(QStringLiteral("Erro: banco de dados não conectado"));
     try {
         TStatus st;
-        IXpbBuilder* tpb = Util()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
-        tpb->insertTag(&st, modo == TModoTransacao::Leitura ? isc_tpb_read : isc_tpb_write);
-        tpb->insertTag(&st, isc_tpb_read_committed);
-        tpb->insertTag(&st, isc_tpb_rec_version);
-        tpb->insertTag(&st, isc_tpb_wait);
-        tpb->insertInt(&st, isc_tpb_lock_timeout, kEsperaPorBloqueio);
-        mTransacao = banco.Anexo()->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
-        tpb->dispose();
+        const QByteArray tpb = MontaTpb(modo);
+        const auto* buffer = reinterpret_cast<const unsigned char*>(tpb.constData());
+        if (mBancos.size() == 1) {
+            mTransacao = mBancos.front()->Anexo()->startTransaction(&st, unsigned(tpb.size()), buffer);
+            return;
+        }
+        // The coordinator starts one transaction in each attachment; committing the
+        // whole prepares every one of them before committing any.
+        TConstrutorFb<IDtcStart> inicio(Mestre()->getDtc()->startBuilder(&st));
+        for (TBancoDeDados* banco : mBancos)
+            inicio->addWithTpb(&st, banco->Anexo(), unsigned(tpb.size()), buffer);
+        mTransacao = inicio->start(&st);
+        inicio.Solta(); // start disposed of the builder
     } catch (const FbException& e) {
         Lanca(e);
     }
@@ -478,34 +512,52 @@ TTransacao::~TTransacao() {
     }
 }
 
-int TTransacao::Executa(const QString& sql, const QVariantList& parametros) {
+void TTransacao::ConfereAtiva() const {
     if (!mTransacao)
         throw TErro(QStringLiteral("Erro: transação encerrada"));
+}
+
+TBancoDeDados& TTransacao::Banco(TBancoDeDados& banco) const {
+    for (TBancoDeDados* b : mBancos)
+        if (b == &banco)
+            return banco;
+    throw TErro(QStringLiteral("Erro: banco de dados fora da transação"));
+}
+
+int TTransacao::Executa(const QString& sql, const QVariantList& parametros) {
+    return Executa(*mBancos.front(), sql, parametros);
+}
+
+TResultado TTransacao::Consulta(const QString& sql, const QVariantList& parametros) {
+    return Consulta(*mBancos.front(), sql, parametros);
+}
+
+int TTransacao::Executa(TBancoDeDados& banco, const QString& sql, const QVariantList& parametros) {
+    ConfereAtiva();
     try {
-        return ExecutaComando(mBanco.Anexo(), mTransacao, sql, parametros);
+        return ExecutaComando(Banco(banco).Anexo(), mTransacao, sql, parametros);
     } catch (const FbException& e) {
         Lanca(e);
     }
 }
 
-TResultado TTransacao::Consulta(const QString& sql, const QVariantList& parametros) {
-    if (!mTransacao)
-        throw TErro(QStringLiteral("Erro: transação encerrada"));
+TResultado TTransacao::Consulta(TBancoDeDados& banco, const QString& sql, const QVariantList& parametros) {
+    ConfereAtiva();
     try {
-        return LeResultado(mBanco.Anexo(), mTransacao, sql, parametros);
+        return LeResultado(Banco(banco).Anexo(), mTransacao, sql, parametros);
     } catch (const FbException& e) {
         Lanca(e);
     }
 }
 
 void TTransacao::Commit() {
-    if (!mTransacao)
-        return;
+    ConfereAtiva();
     try {
         TStatus st;
         mTransacao->commit(&st);
         mTransacao = nullptr;
     } catch (const FbException& e) {
+        // The transaction is still there: the destructor (or the caller) rolls it back.
         Lanca(e);
     }
 }
@@ -539,10 +591,9 @@ void TBancoDeDados::Conecta(const QString& conexao, const TCredenciais& credenci
     try {
         TStatus st;
         const QByteArray dpb = MontaDpb(credenciais);
-        IProvider* prov = Mestre()->getDispatcher();
+        TRefFb<IProvider> prov(Mestre()->getDispatcher());
         mAnexo = prov->attachDatabase(&st, conexao.toUtf8().constData(), unsigned(dpb.size()),
                                       reinterpret_cast<const unsigned char*>(dpb.constData()));
-        prov->release();
         mConexao = conexao;
         mCredenciais = credenciais;
     } catch (const FbException& e) {
@@ -554,7 +605,7 @@ void TBancoDeDados::CriaBanco(const QString& conexao, const TCredenciais& creden
     Desconecta();
     try {
         TStatus st;
-        IXpbBuilder* dpb = Util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+        TConstrutorFb<IXpbBuilder> dpb(Util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0));
         dpb->insertString(&st, isc_dpb_user_name, credenciais.usuario.toUtf8().constData());
         if (!credenciais.senha.isEmpty())
             dpb->insertString(&st, isc_dpb_password, credenciais.senha.toUtf8().constData());
@@ -563,11 +614,9 @@ void TBancoDeDados::CriaBanco(const QString& conexao, const TCredenciais& creden
         dpb->insertInt(&st, isc_dpb_sql_dialect, kDialeto);
         dpb->insertInt(&st, isc_dpb_page_size, 8192);
         dpb->insertTag(&st, isc_dpb_utf8_filename);
-        IProvider* prov = Mestre()->getDispatcher();
+        TRefFb<IProvider> prov(Mestre()->getDispatcher());
         mAnexo = prov->createDatabase(&st, conexao.toUtf8().constData(), dpb->getBufferLength(&st),
                                       dpb->getBuffer(&st));
-        prov->release();
-        dpb->dispose();
         mConexao = conexao;
         mCredenciais = credenciais;
     } catch (const FbException& e) {
@@ -588,7 +637,7 @@ void TBancoDeDados::Desconecta() {
     }
 }
 
-int TBancoDeDados::Executa(const QString& sql, const QVariantList& parametros) {
+int TBancoDeDados::ExecutaComAutoCommit(const QString& sql, const QVariantList& parametros) {
     TTransacao tr(*this);
     const int n = tr.Executa(sql, parametros);
     tr.Commit();
@@ -618,14 +667,19 @@ bool TBancoDeDados::EhConflito(long codigo) {
 }
 
 void TBancoDeDados::ExecutaOperacao(const std::function<void(TTransacao&)>& operacao, int tentativas) {
+    ::ExecutaOperacao({this}, operacao, tentativas);
+}
+
+void ExecutaOperacao(const std::vector<TBancoDeDados*>& bancos,
+                     const std::function<void(TTransacao&)>& operacao, int tentativas) {
     for (int tentativa = 1;; ++tentativa) {
         try {
-            TTransacao tr(*this);
+            TTransacao tr(bancos);
             operacao(tr);
             tr.Commit();
             return;
         } catch (const TErro& e) {
-            if (!EhConflito(e.Codigo()) || tentativa >= tentativas)
+            if (!TBancoDeDados::EhConflito(e.Codigo()) || tentativa >= tentativas)
                 throw;
             // Let the other side commit; the random part keeps two retrying
             // workstations from meeting again at the same moment.

@@ -4,11 +4,15 @@
 // TBancoDeDados is one attachment (embedded file path or "host[/port]:path"), with
 // the connection character set UTF8 and SQL dialect 3. TTransacao is one explicit
 // transaction: read committed, record version, waiting on locks with a timeout; it
-// commits only when told to and rolls back in its destructor. Statements always take
-// their values as bound parameters. Rows are read whole into memory (TResultado):
-// nothing stays open behind a screen.
+// commits only when told to and rolls back in its destructor. A transaction may span
+// the attachments of several databases; it then commits them with Firebird's
+// two-phase commit, so either every database keeps the work or none does.
+// Statements always take their values as bound parameters. Rows are read whole into
+// memory (TResultado): nothing stays open behind a screen.
 //
 // Every failure is thrown as TErro carrying Firebird's message and its error code.
+// No Firebird object outlives the call that made it, whether the call returns or
+// throws.
 
 #include "common/Erro.h"
 
@@ -20,7 +24,9 @@
 #include <QVariantList>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <vector>
 
 namespace Firebird {
 class IAttachment;
@@ -55,22 +61,48 @@ class TBancoDeDados;
 class TTransacao {
 public:
     explicit TTransacao(TBancoDeDados& banco, TModoTransacao modo = TModoTransacao::Escrita);
+    // One transaction over the attachments of several databases (at least one, each
+    // connected, none twice), committed with two-phase commit.
+    explicit TTransacao(const std::vector<TBancoDeDados*>& bancos,
+                        TModoTransacao modo = TModoTransacao::Escrita);
     ~TTransacao(); // rolls back when not committed
     TTransacao(const TTransacao&) = delete;
     TTransacao& operator=(const TTransacao&) = delete;
 
-    // Runs a statement; returns the rows it affected (or -1 when unknown).
+    // Runs a statement in the first database of the transaction; returns the rows it
+    // affected (or -1 when unknown).
     int Executa(const QString& sql, const QVariantList& parametros = {});
-    // Runs a statement that returns rows (SELECT, or EXECUTE/UPDATE ... RETURNING).
+    // Runs a statement that returns rows (SELECT, or EXECUTE/UPDATE ... RETURNING) in
+    // the first database of the transaction.
     TResultado Consulta(const QString& sql, const QVariantList& parametros = {});
+    // The same in `banco`, which must be one of the transaction's databases.
+    int Executa(TBancoDeDados& banco, const QString& sql, const QVariantList& parametros = {});
+    TResultado Consulta(TBancoDeDados& banco, const QString& sql, const QVariantList& parametros = {});
+
+    // Commits every database of the transaction. A transaction commits once: a second
+    // Commit, or one after Rollback, throws.
     void Commit();
+    // Undoes the work; nothing happens when the transaction already ended.
     void Rollback();
     bool Ativa() const { return mTransacao != nullptr; }
+    const std::vector<TBancoDeDados*>& Bancos() const { return mBancos; }
 
 private:
-    TBancoDeDados& mBanco;
+    void Inicia(TModoTransacao modo);
+    TBancoDeDados& Banco(TBancoDeDados& banco) const;
+    void ConfereAtiva() const;
+
+    std::vector<TBancoDeDados*> mBancos;
     Firebird::ITransaction* mTransacao = nullptr;
 };
+
+// Runs `operacao` in one write transaction over `bancos` and commits it. When
+// Firebird answers with an update conflict, a deadlock or a lock timeout (another
+// workstation touched the same rows), the whole operation is rolled back in every
+// database and run again, up to `tentativas` times; the last error is then thrown.
+// Any other error rolls everything back and is thrown at once.
+void ExecutaOperacao(const std::vector<TBancoDeDados*>& bancos,
+                     const std::function<void(TTransacao&)>& operacao, int tentativas = 8);
 
 class TBancoDeDados {
 public:
@@ -90,18 +122,22 @@ public:
     // leaves it connected.
     void CriaBanco(const QString& conexao, const TCredenciais& credenciais);
 
-    // Statements outside an explicit transaction: each one runs in its own
-    // transaction, committed at once.
-    int Executa(const QString& sql, const QVariantList& parametros = {});
+    // A statement in a transaction of its own, committed at once. For schema changes
+    // (and the steps of an upgrade) only: work that writes rows is one operation
+    // (ExecutaOperacao).
+    int ExecutaComAutoCommit(const QString& sql, const QVariantList& parametros = {});
+    // The former name of ExecutaComAutoCommit, kept for the callers (mostly test
+    // fixtures) that have not moved to it yet.
+    int Executa(const QString& sql, const QVariantList& parametros = {}) {
+        return ExecutaComAutoCommit(sql, parametros);
+    }
+    // A query in a read-only transaction that ends as soon as the rows are read.
     TResultado Consulta(const QString& sql, const QVariantList& parametros = {});
 
     // User tables of the database, upper-cased, trimmed.
     QStringList Tabelas();
 
-    // Runs `operacao` in a write transaction and commits it. When Firebird answers
-    // with an update conflict, a deadlock or a lock timeout (another workstation
-    // touched the same rows), the whole operation is rolled back and run again, up
-    // to `tentativas` times; the last error is then thrown.
+    // ExecutaOperacao over this database alone.
     void ExecutaOperacao(const std::function<void(TTransacao&)>& operacao, int tentativas = 8);
 
     // True for the error codes that ExecutaOperacao retries.

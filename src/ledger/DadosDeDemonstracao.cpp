@@ -122,6 +122,11 @@ bool Existe(TBancoDeDados& banco, const QString& sql, const QVariant& valor) {
     return banco.Consulta(sql, {valor}).Escalar().toLongLong() > 0;
 }
 
+// One register row, written as an operation of its own.
+void GravaLinha(TBancoDeDados& banco, const QString& sql, const QVariantList& valores) {
+    banco.ExecutaOperacao([&](TTransacao& tr) { tr.Executa(sql, valores); });
+}
+
 // Stores the entries of the year in date order, keeping the cash account positive.
 class TGerador {
 public:
@@ -334,7 +339,8 @@ TResumoDaDemonstracao CriaDadosDeDemonstracao(TDMMovimento& movimento, int ano, 
     for (const TConta& c : contas) {
         if (Existe(banco, QStringLiteral("SELECT COUNT(*) FROM CONTAS WHERE CONTA = ?"), c.codigo))
             continue;
-        banco.Executa(
+        GravaLinha(
+            banco,
             QStringLiteral("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO, ABERTURA, CONTAATIVA, BANCO, "
                            "BANCONOME, AGENCIA, USACONTANOSRELSGERENCIAIS, DIGITADOR, DIGITACAO) "
                            "VALUES (?, ?, ?, ?, 'S', ?, ?, ?, 'S', ?, ?)"),
@@ -348,10 +354,11 @@ TResumoDaDemonstracao CriaDadosDeDemonstracao(TDMMovimento& movimento, int ano, 
         const QString codigo = QString::fromLatin1(t.codigo);
         if (Existe(banco, QStringLiteral("SELECT COUNT(*) FROM TIPOS WHERE CODIGO = ?"), codigo))
             continue;
-        banco.Executa(QStringLiteral("INSERT INTO TIPOS (IDTIPO, CODIGO, DESCRICAO, RECDESPESA, DIGITADOR, "
-                                     "DIGITACAO) VALUES (?, ?, ?, ?, ?, ?)"),
-                      {empresa.Incrementa(QStringLiteral("TIPOS"), QStringLiteral("IDTIPO")), codigo,
-                       QString::fromUtf8(t.descricao), QString::fromLatin1(t.recDespesa), nome, agora});
+        GravaLinha(banco,
+                   QStringLiteral("INSERT INTO TIPOS (IDTIPO, CODIGO, DESCRICAO, RECDESPESA, DIGITADOR, "
+                                  "DIGITACAO) VALUES (?, ?, ?, ?, ?, ?)"),
+                   {empresa.Incrementa(QStringLiteral("TIPOS"), QStringLiteral("IDTIPO")), codigo,
+                    QString::fromUtf8(t.descricao), QString::fromLatin1(t.recDespesa), nome, agora});
         ++resumo.tipos;
     }
 
@@ -359,7 +366,8 @@ TResumoDaDemonstracao CriaDadosDeDemonstracao(TDMMovimento& movimento, int ano, 
         const QString codigo = QString::fromLatin1(d.codigo);
         if (Existe(banco, QStringLiteral("SELECT COUNT(*) FROM DEPARTAMENTOS WHERE CODIGO = ?"), codigo))
             continue;
-        banco.Executa(
+        GravaLinha(
+            banco,
             QStringLiteral("INSERT INTO DEPARTAMENTOS (IDDEPARTAMENTO, CODIGO, NOME, DIGITADOR, DIGITACAO) "
                            "VALUES (?, ?, ?, ?, ?)"),
             {empresa.Incrementa(QStringLiteral("DEPARTAMENTOS"), QStringLiteral("IDDEPARTAMENTO")), codigo,
@@ -372,7 +380,8 @@ TResumoDaDemonstracao CriaDadosDeDemonstracao(TDMMovimento& movimento, int ano, 
     for (const THistorico& h : kHistoricos) {
         if (Existe(sistema, QStringLiteral("SELECT COUNT(*) FROM HISTORICOS WHERE CODIGO = ?"), h.codigo))
             continue;
-        sistema.Executa(
+        GravaLinha(
+            sistema,
             QStringLiteral("INSERT INTO HISTORICOS (IDHISTORIC, CODIGO, HISTORICO, COMPLEMENT, DEB_CRED, "
                            "DIGITADOR, DIGITACAO) VALUES (?, ?, ?, ?, ?, ?, ?)"),
             {ProximoIdentificador(sistema, QStringLiteral("HISTORICOS"), QStringLiteral("IDHISTORIC"),

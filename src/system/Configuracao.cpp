@@ -73,19 +73,24 @@ void GravaConfiguracao(const QString& secao, const QString& atributo, const QStr
         return;
     }
     const QString nome = SessaoAtual().NomeDaConfiguracao;
-    const TResultado r = banco.Consulta(
-        QStringLiteral("SELECT IDCONFIG FROM ARQCONFIG WHERE NOMECONFIG = ? AND SECCAO = ? AND ATRIBUTO = ? "
-                       "ORDER BY IDCONFIG"),
-        {nome, secao, atributo});
-    if (!r.Vazio()) {
-        banco.Executa(
-            QStringLiteral("UPDATE ARQCONFIG SET NOMECONFIG = ?, SECCAO = ?, ATRIBUTO = ?, CONTEUDO = ? "
-                           "WHERE IDCONFIG = ?"),
-            {nome, secao, atributo, conteudo, r.linhas.last().at(0)});
-        return;
-    }
-    const qint64 id = GeraIdentificador(QStringLiteral("ARQCONFIG"), QStringLiteral("IDCONFIG"));
-    banco.Executa(QStringLiteral("INSERT INTO ARQCONFIG (IDCONFIG, NOMECONFIG, SECCAO, ATRIBUTO, CONTEUDO) "
-                                 "VALUES (?, ?, ?, ?, ?)"),
-                  {id, nome, secao, atributo, conteudo});
+    // The look-up and the write are one transaction, so the row found is the row
+    // updated; the identifier of a new row comes from the counter's own transaction.
+    banco.ExecutaOperacao([&](TTransacao& tr) {
+        const TResultado r = tr.Consulta(
+            QStringLiteral(
+                "SELECT IDCONFIG FROM ARQCONFIG WHERE NOMECONFIG = ? AND SECCAO = ? AND ATRIBUTO = ? "
+                "ORDER BY IDCONFIG"),
+            {nome, secao, atributo});
+        if (!r.Vazio()) {
+            tr.Executa(
+                QStringLiteral("UPDATE ARQCONFIG SET NOMECONFIG = ?, SECCAO = ?, ATRIBUTO = ?, CONTEUDO = ? "
+                               "WHERE IDCONFIG = ?"),
+                {nome, secao, atributo, conteudo, r.linhas.last().at(0)});
+            return;
+        }
+        const qint64 id = GeraIdentificador(QStringLiteral("ARQCONFIG"), QStringLiteral("IDCONFIG"));
+        tr.Executa(QStringLiteral("INSERT INTO ARQCONFIG (IDCONFIG, NOMECONFIG, SECCAO, ATRIBUTO, CONTEUDO) "
+                                  "VALUES (?, ?, ?, ?, ?)"),
+                   {id, nome, secao, atributo, conteudo});
+    });
 }

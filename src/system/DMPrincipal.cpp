@@ -125,10 +125,10 @@ void TDMPrincipal::CriaTabelaDeVersao() {
         const QString nome = c.section(QLatin1Char(' '), 2, 2);
         if (c.startsWith(QLatin1String("CREATE DOMAIN")) && existentes.contains(nome))
             continue;
-        Banco.Executa(c);
+        Banco.ExecutaComAutoCommit(c);
     }
     Reconecta();
-    Banco.Executa(
+    Banco.ExecutaComAutoCommit(
         QStringLiteral("INSERT INTO VERSAODOBANCODADOS (VERSAOBD, DATA) VALUES ('650A', '2012-01-01 "
                        "01:01:01');"));
     MostraMensagem(QStringLiteral("Arquivo Atualizado!"));
@@ -179,7 +179,7 @@ void TDMPrincipal::ExecutaPasso(const QString& comando) {
         if (!r.Vazio())
             return;
     }
-    Banco.Executa(comando);
+    Banco.ExecutaComAutoCommit(comando);
 }
 
 void TDMPrincipal::AtualizaSistema() {
@@ -210,11 +210,11 @@ void TDMPrincipal::GravaVersao(const QString& versao, const QDateTime& data) {
     const QString nova = versao + data.date().toString(QStringLiteral("yyyyMMdd"));
     if (atual >= nova)
         return;
-    Banco.Executa(QStringLiteral("UPDATE VERSAODOBANCODADOS SET VERSAOBD = ?, DATA = ?"), {versao, data});
+    Banco.ExecutaComAutoCommit(QStringLiteral("UPDATE VERSAODOBANCODADOS SET VERSAOBD = ?, DATA = ?"), {versao, data});
 }
 
 int TDMPrincipal::ExecutaComando(const QString& sql, const QVariantList& parametros) {
-    return Banco.Executa(sql, parametros);
+    return Banco.ExecutaComAutoCommit(sql, parametros);
 }
 
 void TDMPrincipal::ApagaArquivoDaEmpresa(const QString& codigo) {

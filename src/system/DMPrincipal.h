@@ -31,6 +31,7 @@ public:
     void GravaVersao(const QString& versao, const QDateTime& data);
     // The version key of the database ("700A20220817"), empty when it cannot be identified.
     QString ChaveDaVersao();
+    // A schema or upgrade statement, committed at once.
     int ExecutaComando(const QString& sql, const QVariantList& parametros = {});
     // Deletes the company's ledger file (Dados/KWL<code>.FDB); the other files stay.
     void ApagaArquivoDaEmpresa(const QString& codigo);

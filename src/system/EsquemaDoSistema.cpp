@@ -126,7 +126,7 @@ void CriaInstalacao(const TNovaInstalacao& nova, const std::function<void(const 
     banco.CriaBanco(nova.servidor + caminho, nova.credenciais);
     try {
         for (const QString& c : ComandosDeCriacao())
-            banco.Executa(c);
+            banco.ExecutaComAutoCommit(c);
         banco.ExecutaOperacao([&](TTransacao& tr) {
             tr.Executa(QStringLiteral("INSERT INTO VERSAODOBANCODADOS (VERSAOBD, DATA) VALUES (?, ?)"),
                        {QStringLiteral("700A"), QDateTime(QDate(2022, 8, 17), QTime(1, 1, 1))});

@@ -75,8 +75,10 @@ std::unique_ptr<TTabelaEditada> AbreUsuarios(QObject* dono) {
 }
 
 void GravaSenha(const QString& digest) {
-    DMPrincipal().Banco.Executa(QStringLiteral("UPDATE CADUSUARIO SET NHAUSR = ? WHERE NMEUSR = ?"),
-                                {digest, SessaoAtual().NomeDoUsuario});
+    DMPrincipal().Banco.ExecutaOperacao([&](TTransacao& tr) {
+        tr.Executa(QStringLiteral("UPDATE CADUSUARIO SET NHAUSR = ? WHERE NMEUSR = ?"),
+                   {digest, SessaoAtual().NomeDoUsuario});
+    });
 }
 
 // --- login -------------------------------------------------------------------
@@ -119,10 +121,12 @@ void TLogin::MarcaAvisoDaFonte() {
     try {
         TBancoDeDados& banco = DMPrincipal().Banco;
         const qint64 id = GeraIdentificador(QStringLiteral("ARQCONFIG"), QStringLiteral("IDCONFIG"));
-        banco.Executa(
-            QStringLiteral("INSERT INTO ARQCONFIG (IDCONFIG, NOMECONFIG, SECCAO, ATRIBUTO, CONTEUDO) "
-                           "VALUES (?, ?, ?, ?, ?)"),
-            {id, ConfiguracaoDaInstalacao, SecaoDaInstalacao, AtributoAvisoDaFonte, QStringLiteral("S")});
+        banco.ExecutaOperacao([&](TTransacao& tr) {
+            tr.Executa(
+                QStringLiteral("INSERT INTO ARQCONFIG (IDCONFIG, NOMECONFIG, SECCAO, ATRIBUTO, CONTEUDO) "
+                               "VALUES (?, ?, ?, ?, ?)"),
+                {id, ConfiguracaoDaInstalacao, SecaoDaInstalacao, AtributoAvisoDaFonte, QStringLiteral("S")});
+        });
     } catch (const TErro&) {
         // Not remembered: the warning comes again at the next login, nothing else is lost.
     }

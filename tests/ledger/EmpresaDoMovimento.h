@@ -8,6 +8,7 @@
 #include "ledger/ClssMovtoDiario.h"
 #include "ledger/DMMovimento.h"
 
+#include <QDir>
 #include <QTest>
 
 #include <memory>
@@ -17,29 +18,52 @@ struct TEmpresaDoMovimento {
     TClssCadEmpresa empresa;
     std::unique_ptr<TDMMovimento> mov;
 
-    TEmpresaDoMovimento() {
+    // The data directory is prepared once per test program (the company database with
+    // its accounts and types included) and copied for each fixture.
+    TEmpresaDoMovimento() : ambiente(QStringLiteral("movimento"), Prepara) {
         empresa = ambiente.Empresa(QStringLiteral("001"));
         if (!ambiente.dm->EscolheEmpresa(empresa))
             throw TErro(QStringLiteral("empresa 001 não abriu"));
         mov = std::make_unique<TDMMovimento>(*ambiente.dm);
         if (!mov->AbreMovimento())
             throw TErro(QStringLiteral("movimento não abriu"));
-        CriaConta(QStringLiteral("CX"), QStringLiteral("Caixa"));
-        CriaConta(QStringLiteral("BB"), QStringLiteral("Banco do Brasil"));
+    }
+
+    static void Prepara(const QString& diretorio) {
+        EmpresaDeTeste::CriaSistemaComEmpresas(diretorio);
+        TDMPrincipal sistema;
+        sistema.LeLinhaDeComando({diretorio}, QDir::currentPath());
+        sistema.ConectaSistema();
+        TDMDaEmpresa dm(sistema);
+        TClssCadEmpresa empresa = EmpresaDeTeste::EmpresaDoSistema(sistema.Banco, QStringLiteral("001"));
+        if (!dm.EscolheEmpresa(empresa))
+            throw TErro(QStringLiteral("empresa 001 não abriu"));
+        CriaConta(dm, QStringLiteral("CX"), QStringLiteral("Caixa"));
+        CriaConta(dm, QStringLiteral("BB"), QStringLiteral("Banco do Brasil"));
         for (const auto& [codigo, descricao] :
              {std::pair{"01.", "RECEITAS"}, std::pair{"01.01", "Vendas"}, std::pair{"02.", "DESPESAS"},
-              std::pair{"02.01", "Aluguel"}, std::pair{"02.02", "Energia"}})
-            Banco().Executa(QStringLiteral("INSERT INTO TIPOS (IDTIPO, CODIGO, DESCRICAO) VALUES (?, ?, ?)"),
-                            {ambiente.dm->Incrementa(QStringLiteral("TIPOS"), QStringLiteral("IDTIPO")),
-                             QString::fromLatin1(codigo), QString::fromLatin1(descricao)});
+              std::pair{"02.01", "Aluguel"}, std::pair{"02.02", "Energia"}}) {
+            const qint64 id = dm.Incrementa(QStringLiteral("TIPOS"), QStringLiteral("IDTIPO"));
+            dm.Banco.ExecutaOperacao([&](TTransacao& tr) {
+                tr.Executa(QStringLiteral("INSERT INTO TIPOS (IDTIPO, CODIGO, DESCRICAO) VALUES (?, ?, ?)"),
+                           {id, QString::fromLatin1(codigo), QString::fromLatin1(descricao)});
+            });
+        }
+        dm.Banco.Desconecta();
+        sistema.Banco.Desconecta();
     }
 
     TBancoDeDados& Banco() { return ambiente.dm->Banco; }
 
+    static void CriaConta(TDMDaEmpresa& dm, const QString& codigo, const QString& descricao) {
+        const qint64 id = dm.Incrementa(QStringLiteral("CONTAS"), QStringLiteral("IDCONTA"));
+        dm.Banco.ExecutaOperacao([&](TTransacao& tr) {
+            tr.Executa(QStringLiteral("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO) VALUES (?, ?, ?)"),
+                       {id, codigo, descricao});
+        });
+    }
     void CriaConta(const QString& codigo, const QString& descricao) {
-        Banco().Executa(QStringLiteral("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO) VALUES (?, ?, ?)"),
-                        {ambiente.dm->Incrementa(QStringLiteral("CONTAS"), QStringLiteral("IDCONTA")), codigo,
-                         descricao});
+        CriaConta(*ambiente.dm, codigo, descricao);
     }
 
     // Stores one entry through the record; returns its identifier.

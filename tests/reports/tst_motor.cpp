@@ -93,6 +93,8 @@ private slots:
     void visualizacaoMostraAsPaginas();
     void imagensETextoPorPagina();
     void modeloInexistenteNaoGeraPaginas();
+    void somasDosValores_data();
+    void somasDosValores();
     void linhaDeComando();
 };
 
@@ -374,6 +376,55 @@ void TstMotor::imagensETextoPorPagina() {
     const QString texto = QString::fromUtf8(f.readAll());
     QCOMPARE(texto.count(QLatin1Char('\f')), 2);
     QVERIFY(texto.contains(QLatin1String("Total geral: 1329,75 em 23 vendas")));
+}
+
+void TstMotor::somasDosValores_data() {
+    QTest::addColumn<double>("valor");
+    QTest::addColumn<int>("linhas");
+    QTest::addColumn<QString>("somaVezesMilhao");
+    QTest::addColumn<QString>("mediaVezesMilhao");
+    QTest::addColumn<QString>("somaFormatada");
+    // Amounts add up exactly. In binary floating point 0,10 added ten thousand times is
+    // 1000,0000000001588: the total times a million shows the difference, which the
+    // two-decimal format hides.
+    QTest::newRow("0,10 dez mil vezes") << 0.1 << 10000 << "1000000000"
+                                        << "100000"
+                                        << "1.000,00";
+    QTest::newRow("centavos negativos") << -0.07 << 3000 << "-210000000"
+                                        << "-70000"
+                                        << "-210,00";
+    // A value with more than four decimals is no amount: it is added as it is, not
+    // rounded to four decimals first (which would give 0,0002).
+    QTest::newRow("cinco casas") << 0.00005 << 2 << "100"
+                                 << "50"
+                                 << "0,00";
+}
+
+void TstMotor::somasDosValores() {
+    QFETCH(double, valor);
+    QFETCH(int, linhas);
+    QFETCH(QString, somaVezesMilhao);
+    QFETCH(QString, mediaVezesMilhao);
+    QFETCH(QString, somaFormatada);
+    const QByteArray xml = R"(<Relatorio versao="1">
+      <DadosMestre Nome="Dados" Altura="0.1" ConjuntoDeDados="C"/>
+      <Sumario Nome="Resumo" Altura="5">
+        <Texto Nome="Soma" Largura="40" Texto="[SUM(C.VALOR, 'Dados') * 1000000]"/>
+        <Texto Nome="Media" Esquerda="40" Largura="40" Texto="[AVG(C.VALOR, 'Dados') * 1000000]"/>
+        <Texto Nome="Formatada" Esquerda="80" Largura="40" Texto="[SUM(C.VALOR, 'Dados')]" Formato="#,##0.00"/>
+      </Sumario></Relatorio>)";
+    TRelatorio r;
+    QList<TProblema> problemas;
+    QVERIFY(r.Modelo().CarregaDeXml(xml, &problemas));
+    QList<QVariantMap> dados;
+    for (int i = 0; i < linhas; ++i)
+        dados << QVariantMap{{QStringLiteral("VALOR"), valor}};
+    r.AdicionaConjunto(std::make_shared<TConjuntoDeDados>(QStringLiteral("C"), dados));
+    const QString despejo = r.Despejo();
+    QVERIFY2(r.Problemas().isEmpty(), qPrintable(r.TextosDosProblemas().join(QLatin1Char('\n'))));
+    QCOMPARE(TextosDoObjeto(despejo, QStringLiteral("Soma")), QStringList{somaVezesMilhao});
+    QCOMPARE(TextosDoObjeto(despejo, QStringLiteral("Media")), QStringList{mediaVezesMilhao});
+    QCOMPARE(TextosDoObjeto(despejo, QStringLiteral("Formatada")), QStringList{somaFormatada});
 }
 
 void TstMotor::modeloInexistenteNaoGeraPaginas() {

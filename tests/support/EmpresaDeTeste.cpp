@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QMap>
 
+#include <map>
+
 namespace EmpresaDeTeste {
 
 void CriaEmpresaAntiga(const QString& caminho, const TDefeitos& defeitos) {
@@ -169,7 +171,9 @@ void CriaEmpresaAntiga(const QString& caminho, const TDefeitos& defeitos) {
     banco.Desconecta();
 }
 
-void CriaSistemaComEmpresas(const QString& diretorio) {
+namespace {
+
+void MontaSistemaComEmpresas(const QString& diretorio) {
     EsquemaDoSistema::TNovaInstalacao nova;
     nova.diretorio = diretorio;
     nova.usuario = QStringLiteral("ANA");
@@ -212,8 +216,35 @@ void CriaSistemaComEmpresas(const QString& diretorio) {
     banco.Desconecta();
 }
 
-TAmbiente::TAmbiente() {
-    CriaSistemaComEmpresas(dir.path());
+} // namespace
+
+void CriaSistemaComEmpresas(const QString& diretorio) {
+    // Over an existing installation the installer itself refuses, as it must.
+    if (QFile::exists(QDir(diretorio).filePath(QStringLiteral("KWL.FDB"))))
+        MontaSistemaComEmpresas(diretorio);
+    else
+        CopiaPreparada(QStringLiteral("sistema com empresas"), diretorio, MontaSistemaComEmpresas);
+}
+
+void CopiaPreparada(const QString& modelo, const QString& destino,
+                    const std::function<void(const QString& diretorio)>& prepara) {
+    // The prepared folders live until the test program ends.
+    static std::map<QString, std::unique_ptr<QTemporaryDir>> preparados;
+    std::unique_ptr<QTemporaryDir>& preparado = preparados[modelo];
+    if (!preparado) {
+        auto novo = std::make_unique<QTemporaryDir>();
+        if (!novo->isValid())
+            throw TErro(QStringLiteral("Erro: não foi possível criar a pasta do modelo %1").arg(modelo));
+        prepara(novo->path());
+        preparado = std::move(novo);
+    }
+    CopiaDiretorio(preparado->path(), destino);
+}
+
+TAmbiente::TAmbiente() : TAmbiente(QStringLiteral("sistema com empresas"), MontaSistemaComEmpresas) {}
+
+TAmbiente::TAmbiente(const QString& modelo, const std::function<void(const QString& diretorio)>& prepara) {
+    CopiaPreparada(modelo, dir.path(), prepara);
     sistema.LeLinhaDeComando({dir.path()}, QDir::currentPath());
     sistema.ConectaSistema();
     dm = std::make_unique<TDMDaEmpresa>(sistema);
@@ -224,7 +255,11 @@ QString TAmbiente::Caminho(const QString& arquivo) const {
 }
 
 TClssCadEmpresa TAmbiente::Empresa(const QString& codigo) {
-    const TResultado r = sistema.Banco.Consulta(
+    return EmpresaDoSistema(sistema.Banco, codigo);
+}
+
+TClssCadEmpresa EmpresaDoSistema(TBancoDeDados& sistema, const QString& codigo) {
+    const TResultado r = sistema.Consulta(
         QStringLiteral("SELECT IDEMPRESA, CODIGO, NOME FROM CADEMP WHERE CODIGO = ?"), {codigo});
     TClssCadEmpresa e;
     e.LeEmpresa({{QStringLiteral("IDEMPRESA"), r.Valor(0, QStringLiteral("IDEMPRESA"))},
@@ -345,7 +380,7 @@ void CopiaDiretorio(const QString& de, const QString& para) {
         if (f.isDir())
             CopiaDiretorio(f.filePath(), destino);
         else if (!QFile::copy(f.filePath(), destino))
-            qFatal("cópia falhou");
+            qFatal("cópia de %s para %s falhou", qPrintable(f.filePath()), qPrintable(destino));
     }
 }
 

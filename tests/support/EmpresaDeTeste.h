@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 namespace EmpresaDeTeste {
@@ -31,8 +32,18 @@ void CriaEmpresaAntiga(const QString& caminho, const TDefeitos& defeitos = {});
 
 // A data directory (Dados/ and Relatorios/ included) whose system database registers
 // company 1 "001" PADARIA DO BAIRRO E CIA (documents, address, departments used) and
-// company 2 "002" MERCEARIA SAO JOSE (no departments, nothing else filled).
+// company 2 "002" MERCEARIA SAO JOSE (no departments, nothing else filled). Built once
+// per test program and copied (see CopiaPreparada); over an existing installation it
+// fails as the installer does.
 void CriaSistemaComEmpresas(const QString& diretorio);
+
+// Fills `destino` with the files of a directory that `prepara` builds the first time
+// the test program asks for `modelo`; later calls only copy those files. Building an
+// installation runs every statement of its schema, each one a synchronous write, while
+// copying the finished files is cheap, and every case still gets files of its own.
+// `prepara` must leave nothing connected to the files it made.
+void CopiaPreparada(const QString& modelo, const QString& destino,
+                    const std::function<void(const QString& diretorio)>& prepara);
 
 // A data directory from CriaSistemaComEmpresas with its system database connected and
 // a company module on it.
@@ -42,6 +53,9 @@ struct TAmbiente {
     std::unique_ptr<TDMDaEmpresa> dm;
 
     TAmbiente();
+    // The same from the prepared directory `modelo`, which `prepara` builds once per
+    // test program (see CopiaPreparada).
+    TAmbiente(const QString& modelo, const std::function<void(const QString& diretorio)>& prepara);
     // Dados/<arquivo> under the data directory.
     QString Caminho(const QString& arquivo) const;
     // The company object as the choice leaves it: identifier, code and name of the
@@ -50,6 +64,9 @@ struct TAmbiente {
     // Runs statements on Dados/<arquivo> through a connection of its own.
     void Executa(const QString& arquivo, const QStringList& comandos);
 };
+
+// The company object of the system's row with code `codigo`, as the choice leaves it.
+TClssCadEmpresa EmpresaDoSistema(TBancoDeDados& sistema, const QString& codigo);
 
 // Structure dumps, every item a line that names and describes one object.
 QStringList Tabelas(TBancoDeDados& banco); // user tables, sorted

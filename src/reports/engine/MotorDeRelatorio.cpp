@@ -1,5 +1,6 @@
 #include "reports/engine/MotorDeRelatorio.h"
 
+#include "ledger/Dinheiro.h"
 #include "reports/engine/Avaliador.h"
 #include "reports/engine/Formatacao.h"
 
@@ -187,14 +188,21 @@ struct TAgregado {
     TBandaC* dona = nullptr;  // band where it appears
     QString objeto;
 
-    double soma = 0;
+    // Amounts with at most four decimals (money) are added exactly in fixed point, so
+    // 0,10 added ten thousand times is 1.000,00. The first value with more decimals, or
+    // a total beyond the money range, turns the sum into a floating one.
+    TDinheiro soma;
+    double somaFlutuante = 0;
+    bool flutuante = false;
     qint64 quantos = 0;   // rows (COUNT)
     qint64 numericos = 0; // values summed (AVG)
     QVariant minimo, maximo;
     QVariant valor;
 
     void Zera() {
-        soma = 0;
+        soma = TDinheiro();
+        somaFlutuante = 0;
+        flutuante = false;
         quantos = 0;
         numericos = 0;
         minimo = maximo = QVariant();
@@ -219,18 +227,27 @@ struct TAgregado {
         if (!ok && v.typeId() == QMetaType::QString)
             d = v.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
         if (ok) {
-            soma += d;
+            somaFlutuante += d;
             ++numericos;
+            if (!flutuante) {
+                const double unidades = d * double(TDinheiro::Escala);
+                if (std::isfinite(d) && std::fabs(unidades - std::round(unidades)) < 1e-6 &&
+                    std::fabs(soma.ParaDouble() + d) < TDinheiro::Limite)
+                    soma += TDinheiro::DeUnidades(qint64(std::round(unidades)));
+                else
+                    flutuante = true;
+            }
         }
     }
+    double Total() const { return flutuante ? somaFlutuante : soma.ParaDouble(); }
     QVariant Resultado() const {
         switch (funcao) {
         case Soma:
-            return soma;
+            return Total();
         case Contagem:
             return quantos;
         case Media:
-            return numericos ? QVariant(soma / double(numericos)) : QVariant(0.0);
+            return numericos ? QVariant(Total() / double(numericos)) : QVariant(0.0);
         case Minimo:
             return minimo;
         case Maximo:

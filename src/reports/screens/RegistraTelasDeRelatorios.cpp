@@ -2,6 +2,7 @@
 
 #include "app/screens/RegistroDeTelas.h"
 #include "reports/screens/ListagemDoRazaoAnalitico.h"
+#include "reports/screens/ListagemDoResumoDosSaldos.h"
 #include "reports/screens/ListagemDosCadastros.h"
 #include "reports/screens/ListagemDosTermos.h"
 
@@ -10,6 +11,8 @@ void RegistraTelasDeRelatorios() {
     TRegistroDeTelas& registro = RegistroDeTelas();
     registro.Registra(IdDoMenu::Extrato,
                       [](const TItemDoMenu& item) { return new TListagemDoRazaoAnalitico(item); });
+    registro.Registra(IdDoMenu::ResumoDosSaldos,
+                      [](const TItemDoMenu& item) { return new TListagemDoResumoDosSaldos(item); });
     registro.Registra(IdDoMenu::Termos, [](const TItemDoMenu& item) { return new TListagemDosTermos(item); });
     const struct {
         const QString& id;

@@ -143,7 +143,7 @@ TCondicao CondicaoDosTipos(const TmDadosParaRelatorio& p, bool usaDepartamentos,
     c.sql = QStringLiteral(" WHERE M.DATA BETWEEN ? AND ? AND L.VALOR <> 0 AND COALESCE(C.CONTAATIVA, '') <> 'N'");
     c.parametros = {p.DataInicial, p.DataFinal};
     if (!tipoInicial.trimmed().isEmpty())
-        c.E(QStringLiteral("L.TIPOLANC BETWEEN ? AND ?"),
+        c.E(QStringLiteral("L.TIPOLANC BETWEEN CAST(? AS VARCHAR(20)) AND CAST(? AS VARCHAR(20))"),
             {tipoInicial.trimmed(), tipoFinal.trimmed().isEmpty() ? tipoInicial.trimmed() : tipoFinal.trimmed()});
     c.E(CondicaoDasContas(p, QStringLiteral("M.CONTA")));
     if (p.SoReceitasDespesas)
@@ -294,7 +294,8 @@ TConjuntoDeDados LancamentosDoTipo(const TmDadosParaRelatorio& p, TBancoDeDados&
     onde.parametros = {p.DataInicial, p.DataFinal};
     onde.E(CondicaoDaFaixaDeContas(p, QStringLiteral("M.CONTA")));
     onde.E(CondicaoDoDepartamento(p, usaDepartamentos, QStringLiteral("M.DEPARTAMEN")));
-    onde.E(grupo ? QStringLiteral("L.TIPOLANC STARTING WITH ?") : QStringLiteral("L.TIPOLANC = ?"),
+    onde.E(grupo ? QStringLiteral("L.TIPOLANC STARTING WITH CAST(? AS VARCHAR(20))")
+                 : QStringLiteral("L.TIPOLANC = CAST(? AS VARCHAR(20))"),
            {codigo.trimmed()});
     const TResultado r = banco.Consulta(
         QStringLiteral("SELECT M.IDMOVTO, M.CONTA, ") + kColunasDosTipos +

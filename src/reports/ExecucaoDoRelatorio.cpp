@@ -248,7 +248,7 @@ void PreparaResumoMesAMes(TDMRelatorios& modulo, TBancoDeDados& empresa) {
         if (p.TipoFinal.isEmpty() || p.TipoFinal < p.TipoInicial)
             p.TipoFinal = p.TipoInicial;
         const int tipos = empresa
-                              .Consulta(QStringLiteral("SELECT COUNT(*) FROM TIPOS WHERE CODIGO BETWEEN ? AND ?"),
+                              .Consulta(QStringLiteral("SELECT COUNT(*) FROM TIPOS WHERE CODIGO BETWEEN CAST(? AS VARCHAR(20)) AND CAST(? AS VARCHAR(20))"),
                                         {p.TipoInicial, p.TipoFinal})
                               .Escalar()
                               .toInt();

@@ -3,6 +3,7 @@
 #include "app/screens/RegistroDeTelas.h"
 #include "reports/screens/ListagemDoRazaoAnalitico.h"
 #include "reports/screens/ListagemDoResumoDosSaldos.h"
+#include "reports/screens/ListagemResumoMesAMes.h"
 #include "reports/screens/ListagemDosCadastros.h"
 #include "reports/screens/ListagemDosTermos.h"
 
@@ -13,6 +14,8 @@ void RegistraTelasDeRelatorios() {
                       [](const TItemDoMenu& item) { return new TListagemDoRazaoAnalitico(item); });
     registro.Registra(IdDoMenu::ResumoDosSaldos,
                       [](const TItemDoMenu& item) { return new TListagemDoResumoDosSaldos(item); });
+    for (const QString& id : {IdDoMenu::ResumoMesAMes, IdDoMenu::ResumoReceitasDespesas})
+        registro.Registra(id, [](const TItemDoMenu& item) { return new TListagemResumoMesAMes(item); });
     registro.Registra(IdDoMenu::Termos, [](const TItemDoMenu& item) { return new TListagemDosTermos(item); });
     const struct {
         const QString& id;

@@ -7,6 +7,9 @@
 #include "reports/CondicaoDaConsulta.h"
 #include "reports/DMRelatorios.h"
 
+#include <QMap>
+#include <QSet>
+
 #include <algorithm>
 
 namespace DadosDosResumos {
@@ -320,6 +323,78 @@ TConjuntoDeDados LancamentosDoTipo(const TmDadosParaRelatorio& p, TBancoDeDados&
                                        r.Valor(i, QStringLiteral("DATA")), r.Valor(i, QStringLiteral("LIBERACAO"))});
     }
     return cds;
+}
+
+TConjuntoDeDados ComparaComAnoAnterior(const TConjuntoDeDados& atual, const TConjuntoDeDados& anterior) {
+    QStringList campos = atual.Campos();
+    campos << QStringLiteral("AnoAnterior") << QStringLiteral("Diferenca");
+    TConjuntoDeDados r(atual.Nome(), campos);
+    QMap<QString, int> linhaAnterior;
+    for (int i = 0; i < anterior.QuantidadeDeLinhas(); ++i)
+        linhaAnterior.insert(anterior.Valor(i, QStringLiteral("Codigo")).toString(), i);
+    QSet<QString> vistos;
+    std::vector<std::pair<QString, QVariantList>> linhas;
+    const auto acrescenta = [&](const QVariantMap& linha, const TDinheiro& total, const TDinheiro& antes) {
+        QVariantList valores;
+        for (const QString& c : atual.Campos())
+            valores << linha.value(c);
+        valores << antes.ParaDouble() << (total - antes).ParaDouble();
+        linhas.emplace_back(linha.value(QStringLiteral("Codigo")).toString(), valores);
+    };
+    for (int i = 0; i < atual.QuantidadeDeLinhas(); ++i) {
+        const QVariantMap linha = atual.Linha(i);
+        const QString codigo = linha.value(QStringLiteral("Codigo")).toString();
+        vistos.insert(codigo);
+        const TDinheiro antes = linhaAnterior.contains(codigo)
+                                    ? TDinheiro::DeVariant(anterior.Valor(linhaAnterior.value(codigo), QStringLiteral("Saldo02")))
+                                    : TDinheiro();
+        acrescenta(linha, TDinheiro::DeVariant(linha.value(QStringLiteral("Saldo02"))), antes);
+    }
+    for (int i = 0; i < anterior.QuantidadeDeLinhas(); ++i) {
+        QVariantMap linha = anterior.Linha(i);
+        if (vistos.contains(linha.value(QStringLiteral("Codigo")).toString()))
+            continue;
+        const TDinheiro antes = TDinheiro::DeVariant(linha.value(QStringLiteral("Saldo02")));
+        for (const QString& m : Meses)
+            linha.insert(m, 0.0);
+        for (const char* c : {"Saldo02", "SALDOAnalitico02", "Receitas", "Despesas"})
+            linha.insert(QString::fromLatin1(c), 0.0);
+        acrescenta(linha, TDinheiro(), antes);
+    }
+    for (auto& l : linhas)
+        r.AdicionaLinha(std::move(l.second));
+    return r;
+}
+
+TSomasDoGrafico SomasDoGrafico(const TConjuntoDeDados& mensais, const QString& campoDaSerie) {
+    QMap<QString, QMap<QString, TDinheiro>> porSerie; // serie -> mes -> soma
+    QSet<QString> meses;
+    QMap<QString, std::pair<TDinheiro, TDinheiro>> porGrupo;
+    for (int i = 0; i < mensais.QuantidadeDeLinhas(); ++i) {
+        const QString mes = mensais.Valor(i, QStringLiteral("AnoMes")).toString();
+        const QString serie = mensais.Valor(i, campoDaSerie).toString();
+        meses.insert(mes);
+        porSerie[serie][mes] += TDinheiro::DeVariant(mensais.Valor(i, QStringLiteral("Saldo02")));
+        auto& g = porGrupo[mensais.Valor(i, QStringLiteral("NomeCheioGrupo")).toString()];
+        g.first += TDinheiro::DeVariant(mensais.Valor(i, QStringLiteral("Receitas")));
+        g.second += TDinheiro::DeVariant(mensais.Valor(i, QStringLiteral("Despesas")));
+    }
+    TSomasDoGrafico s;
+    s.meses = QStringList(meses.cbegin(), meses.cend());
+    s.meses.sort();
+    for (auto it = porSerie.cbegin(); it != porSerie.cend(); ++it) {
+        s.series << it.key();
+        QList<double> valores;
+        for (const QString& m : std::as_const(s.meses))
+            valores << it.value().value(m).Arredondado(2).ParaDouble();
+        s.valores << valores;
+    }
+    for (auto it = porGrupo.cbegin(); it != porGrupo.cend(); ++it) {
+        s.grupos << it.key();
+        s.receitas << it.value().first.Arredondado(2).ParaDouble();
+        s.despesas << it.value().second.Arredondado(2).ParaDouble();
+    }
+    return s;
 }
 
 } // namespace DadosDosResumos

@@ -59,4 +59,22 @@ void PreparaLinhasMensais(TDMRelatorios& modulo, TBancoDeDados& banco, bool usaD
 TConjuntoDeDados LancamentosDoTipo(const TmDadosParaRelatorio& p, TBancoDeDados& banco, bool usaDepartamentos,
                                    const QString& codigo, bool grupo);
 
+// The summary by type of the chosen period beside the same period of the previous year:
+// the rows of `atual` with two more fields, AnoAnterior (the other summary's Saldo02 of
+// the same type) and Diferenca (Saldo02 - AnoAnterior); a type found only in `anterior`
+// is added after them with zero months.
+TConjuntoDeDados ComparaComAnoAnterior(const TConjuntoDeDados& atual, const TConjuntoDeDados& anterior);
+
+// Sums of the monthly rows (Saldo02) per month ("AnoMes") and per series (the value of
+// `campoDaSerie`, e.g. "Grupo" or "Codigo"), months and series in ascending order; and
+// the absolute revenue and expense per group ("NomeCheioGrupo").
+struct TSomasDoGrafico {
+    QStringList meses;
+    QStringList series;
+    QList<QList<double>> valores; // [serie][mes], two decimals
+    QStringList grupos;
+    QList<double> receitas, despesas; // per group
+};
+TSomasDoGrafico SomasDoGrafico(const TConjuntoDeDados& mensais, const QString& campoDaSerie);
+
 } // namespace DadosDosResumos

@@ -23,10 +23,14 @@
 #include "reports/screens/CamposDoResumoMesAMes.h"
 #include "reports/screens/ListagemResumoMesAMes.h"
 #include "reports/screens/PainelDoResumo.h"
+#include "reports/screens/ResumoMesAMesInterativo.h"
 #include "system/DMPrincipal.h"
 #include "ui/GradeAgrupavel.h"
 #include "ui/RodapeDaGrade.h"
 
+#include <QBarSeries>
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -174,6 +178,10 @@ private slots:
     void arquivosGravadosConferemComAGrade_data();
     void arquivosGravadosConferemComAGrade();
     void gravacaoRecusada();
+    void comparacaoComAnoAnterior();
+    void interativoGraficosELancamentosDoGrupo();
+    // Changes the stored types: keep it last.
+    void trocaDoTipoPeloInterativo();
 };
 
 void TstResumoMesAMes::initTestCase() {
@@ -643,6 +651,139 @@ void TstResumoMesAMes::gravacaoRecusada() {
     QTest::mouseClick(dados->mBotaoGravaXml, Qt::LeftButton);
     QCOMPARE(interacao.Retira(), QStringList());
     QVERIFY(QFile::exists(bom));
+}
+
+void TstResumoMesAMes::comparacaoComAnoAnterior() {
+    QStringList campos{QStringLiteral("Codigo"), QStringLiteral("Saldo02")};
+    campos += DadosDosResumos::Meses;
+    TConjuntoDeDados atual(QStringLiteral("a"), campos), anterior(QStringLiteral("b"), campos);
+    const auto linha = [&campos](const char* codigo, double total, int mes) {
+        QVariantMap l{{QStringLiteral("Codigo"), QString::fromLatin1(codigo)}, {QStringLiteral("Saldo02"), total}};
+        l.insert(DadosDosResumos::Meses.at(mes), total);
+        return l;
+    };
+    atual.AdicionaLinha(linha("01.01", 100.0, 2));
+    atual.AdicionaLinha(linha("02.01", -30.0, 1));
+    anterior.AdicionaLinha(linha("01.01", 40.25, 2));
+    anterior.AdicionaLinha(linha("09.01", 5.0, 7));
+    const TConjuntoDeDados r = DadosDosResumos::ComparaComAnoAnterior(atual, anterior);
+    QStringList linhas;
+    for (int i = 0; i < r.QuantidadeDeLinhas(); ++i)
+        linhas << r.Valor(i, QStringLiteral("Codigo")).toString() + QLatin1Char(' ') +
+                      Dinheiro(r.Valor(i, QStringLiteral("Saldo02"))) + QLatin1Char(' ') +
+                      Dinheiro(r.Valor(i, QStringLiteral("AnoAnterior"))) + QLatin1Char(' ') +
+                      Dinheiro(r.Valor(i, QStringLiteral("Diferenca"))) + QLatin1Char(' ') +
+                      Dinheiro(r.Valor(i, QStringLiteral("Agosto")));
+    QCOMPARE(linhas, (QStringList{"01.01 100,00 40,25 59,75 0,00", "02.01 -30,00 0,00 -30,00 0,00",
+                                  "09.01 0,00 5,00 -5,00 0,00"}));
+}
+
+void TstResumoMesAMes::interativoGraficosELancamentosDoGrupo() {
+    TInteracaoRoteirizada interacao;
+    TResumoMesAMesInterativo tela(*ItemDoMenu(IdDoMenu::InterativoMesAMes));
+    tela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tela));
+    QCOMPARE(tela.windowTitle(), QStringLiteral("Resumo Mes a Mes"));
+    Digita(tela.mCampos->mDataFinal, QStringLiteral("31032026"));
+    tela.mComparaAnoAnterior->setFocus();
+    QTest::keyClick(tela.mComparaAnoAnterior, Qt::Key_Space);
+    QTest::mouseClick(tela.mBotaoOk, Qt::LeftButton);
+    QCOMPARE(interacao.Retira(), QStringList());
+    QCOMPARE(tela.mPaginas->currentIndex(), 1);
+    TPainelDoResumo* dados = tela.mDados;
+    TModeloDoConjunto* m = dados->mModelo;
+    // The first quarter of 2025 beside that of 2026.
+    int vendas = -1;
+    for (int l = 0; l < m->rowCount(); ++l)
+        if (m->Valor(l, QStringLiteral("Codigo")).toString() == QLatin1String("01.01"))
+            vendas = l;
+    QVERIFY(vendas >= 0);
+    QCOMPARE(m->index(vendas, m->Coluna(QStringLiteral("AnoAnterior"))).data().toString(), QStringLiteral("10,00"));
+    QCOMPARE(m->index(vendas, m->Coluna(QStringLiteral("Diferenca"))).data().toString(), QStringLiteral("1.300,50"));
+    QCOMPARE(dados->mGrade->Rodape()->Texto(QStringLiteral("TotalAnoAnterior")), QStringLiteral("10,00"));
+
+    // The charts: months by group, revenue and expense by group.
+    const DadosDosResumos::TSomasDoGrafico& g = tela.SomasDosGraficos();
+    QCOMPARE(g.meses, (QStringList{"2026-01", "2026-02", "2026-03"}));
+    // The monthly rows are entries: the type whose movement cancels out is there.
+    QCOMPARE(g.series, (QStringList{"01", "02", "03", "04"}));
+    QCOMPARE(g.valores.at(0), (QList<double>{1000.0, 350.40, 105.0}));
+    QCOMPARE(g.valores.at(2), (QList<double>{0.0, 0.0, -180.0}));
+    QCOMPARE(g.valores.at(3), (QList<double>{0.0, 0.0, 0.0}));
+    QCOMPARE(g.grupos, (QStringList{"03. OUTROS", "D02. DESPESAS", "R01. RECEITAS", "R04. AJUSTES"}));
+    QCOMPARE(g.receitas, (QList<double>{420.0, 0.0, 1455.40, 200.0}));
+    QCOMPARE(g.despesas, (QList<double>{420.0, 800.0, 0.0, 0.0}));
+    auto* barras = qobject_cast<QBarSeries*>(tela.mGraficoMensal->chart()->series().value(0));
+    QVERIFY(barras);
+    QCOMPARE(barras->count(), 4);
+
+    // A click on the sales row: the entries of its types, the charts of its group by type.
+    const QRect celula = dados->mGrade->visualRect(dados->mGrade->model()->index(vendas, 0));
+    QTest::mouseClick(dados->mGrade->viewport(), Qt::LeftButton, {}, celula.center());
+    QCOMPARE(tela.CodigoDoFiltro(), QStringLiteral("01.01"));
+    QCOMPARE(Coluna(dados->mModeloDosLancamentos->Dados(), QStringLiteral("TIPOLANC")),
+             (QStringList{"01.01", "01.01", "01.01", "01.01"}));
+    QCOMPARE(tela.SomasDosGraficos().series, (QStringList{"01.", "01.01", "01.02"}));
+    QVERIFY(tela.mBotaoTrocaTipo->isEnabled());
+}
+
+void TstResumoMesAMes::trocaDoTipoPeloInterativo() {
+    TInteracaoRoteirizada interacao;
+    TResumoMesAMesInterativo tela(*ItemDoMenu(IdDoMenu::InterativoReceitasDespesas));
+    tela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tela));
+    Digita(tela.mCampos->mDataFinal, QStringLiteral("31032026"));
+    QTest::mouseClick(tela.mBotaoOk, Qt::LeftButton);
+    TPainelDoResumo* dados = tela.mDados;
+    int aluguel = -1;
+    for (int l = 0; l < dados->mModelo->rowCount(); ++l)
+        if (dados->mModelo->Valor(l, QStringLiteral("Codigo")).toString() == QLatin1String("02.01"))
+            aluguel = l;
+    QVERIFY(aluguel >= 0);
+    QTest::mouseClick(dados->mGrade->viewport(), Qt::LeftButton, {},
+                      dados->mGrade->visualRect(dados->mGrade->model()->index(aluguel, 0)).center());
+    QTest::mouseClick(tela.mBotaoTrocaTipo, Qt::LeftButton);
+    QVERIFY(tela.mPainelTrocaTipo->isVisible());
+    const auto tipos = [this](const char* tabela) {
+        QStringList l;
+        const TResultado r = Banco().Consulta(QStringLiteral("SELECT TIPOLANC FROM ") + QString::fromLatin1(tabela) +
+                                              QStringLiteral(" WHERE IDMOVTO IN (2, 13) ORDER BY IDMOVTO"));
+        for (const QVariantList& linha : r.linhas)
+            l << linha.at(0).toString().trimmed();
+        return l;
+    };
+    // A group heading, an unknown code and a refused confirmation write nothing.
+    const struct {
+        const char* codigo;
+        const char* resposta;
+        QStringList mensagens;
+    } recusas[] = {
+        {"02.", "", {"Erro: Tipo inválido. Lançamentos não podem ser efetuados nos grupos de tipos!"}},
+        {"07.07", "", {"Erro: tipo não encontrado!"}},
+        {"05.01", "N", {}},
+    };
+    for (const auto& r : recusas) {
+        if (*r.resposta)
+            interacao.respostas.enqueue(QString::fromLatin1(r.resposta));
+        Digita(tela.mNovoTipo, QString::fromLatin1(r.codigo));
+        QCOMPARE(interacao.Retira(), r.mensagens);
+        QCOMPARE(tipos("MOVT1"), (QStringList{"02.01", "02.01"}));
+        QCOMPARE(tipos("MOVT2"), (QStringList{"02.01", "02.01"}));
+    }
+    QCOMPARE(interacao.perguntas, QStringList{"Confirma a alteração do código 02.01 para 05.01?"});
+    // Confirmed: the entry listed (January's rent) changes in MOVT1 and MOVT2, last
+    // December's (outside the period) keeps its type.
+    interacao.respostas.enqueue(QStringLiteral("S"));
+    Digita(tela.mNovoTipo, QStringLiteral("05.01"));
+    QCOMPARE(interacao.Retira(), (QStringList{"Aguarde a atualizção dos movimentos já realizados...",
+                                               "Fim da Atualização..."}));
+    QCOMPARE(tipos("MOVT1"), (QStringList{"05.01", "02.01"}));
+    QCOMPARE(tipos("MOVT2"), (QStringList{"05.01", "02.01"}));
+    // The grid is refreshed with the new type.
+    QStringList codigos = Coluna(dados->mModelo->Dados(), QStringLiteral("Codigo"));
+    QVERIFY(codigos.contains(QStringLiteral("05.01")));
+    QVERIFY(!codigos.contains(QStringLiteral("02.01")));
+    QVERIFY(!tela.mPainelTrocaTipo->isVisible());
 }
 
 QTEST_MAIN(TstResumoMesAMes)

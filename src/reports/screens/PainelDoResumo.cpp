@@ -146,30 +146,27 @@ TPainelDoResumo::TPainelDoResumo(QWidget* parent) : QWidget(parent) {
     DefineVisao(false);
 }
 
-void TPainelDoResumo::DefineVisao(bool receitasEDespesas) {
+void TPainelDoResumo::DefineVisao(bool receitasEDespesas, const QList<TColunaDoModelo>& extras) {
     mGrade->DesagrupaTudo();
-    mModelo->DefineColunas(receitasEDespesas ? ColunasDeReceitasEDespesas() : ColunasDosMeses());
+    mModelo->DefineColunas((receitasEDespesas ? ColunasDeReceitasEDespesas() : ColunasDosMeses()) + extras);
+    // Totals of columns no longer shown are taken off the footer.
+    for (const QString& nome : std::as_const(mTotais))
+        mGrade->Rodape()->DefineColuna(nome, -1);
     QList<int> somadas;
     const QList<TColunaDoModelo>& colunas = mModelo->Colunas();
     for (int i = 0; i < colunas.size(); ++i) {
-        const QString nome = QStringLiteral("Total") + colunas.at(i).campo;
         if (!colunas.at(i).dinheiro)
             continue;
+        const QString nome = QStringLiteral("Total") + colunas.at(i).campo;
         somadas << i;
-        if (!mGrade->Rodape()->Rotulo(nome))
+        if (!mTotais.contains(nome)) {
             mGrade->Rodape()->AdicionaTotal(nome, i);
-        else
+            mTotais << nome;
+        } else {
             mGrade->Rodape()->DefineColuna(nome, i);
+        }
     }
     mGrade->DefineColunasSomadas(somadas);
-    // Totals of the other view are not shown.
-    for (const char* campo : {"SALDOAnalitico02", "Saldo02", "Receitas", "Despesas", "Janeiro", "Fevereiro", "Marco",
-                              "Abril", "Maio", "Junho", "Julho", "Agosto", "Setembro", "Outubro", "Novembro",
-                              "Dezembro"}) {
-        const QString c = QString::fromLatin1(campo);
-        if (mModelo->Coluna(c) < 0 && mGrade->Rodape()->Rotulo(QStringLiteral("Total") + c))
-            mGrade->Rodape()->DefineColuna(QStringLiteral("Total") + c, -1);
-    }
     mGrade->setColumnWidth(0, 260);
     mGrade->setColumnHidden(1, true); // the group is there to be dragged, shown in the group rows
     PintaTotais();

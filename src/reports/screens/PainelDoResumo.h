@@ -23,7 +23,8 @@ public:
     explicit TPainelDoResumo(QWidget* parent = nullptr);
 
     // "Resumo Receitas e Despesas": the revenue and expense view; otherwise the months.
-    void DefineVisao(bool receitasEDespesas);
+    // `extras` are shown after the others (the previous year's comparison).
+    void DefineVisao(bool receitasEDespesas, const QList<TColunaDoModelo>& extras = {});
     void DefineResumo(const TConjuntoDeDados& resumo);
     void DefineLancamentos(const TConjuntoDeDados& lancamentos, const QString& titulo);
     // Paints the footer totals (red below zero) after the rows changed.
@@ -59,4 +60,6 @@ signals:
 
 private:
     void Grava(const QString& tipo);
+
+    QStringList mTotais; // footer totals created so far
 };

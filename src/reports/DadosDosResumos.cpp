@@ -36,8 +36,7 @@ QString InicioDoHistorico(int tamanho) {
 
 } // namespace
 
-void PreparaResumoDosSaldos(TDMRelatorios& modulo, TBancoDeDados& banco, bool usaDepartamentos) {
-    const TmDadosParaRelatorio& p = modulo.DadosParaRelatorio;
+TCondicao ConsultaDoResumoDosSaldos(const TmDadosParaRelatorio& p, bool usaDepartamentos) {
     const QDate dI = p.DataInicial;
     const QDate dF = p.DataFinal;
     const QString noPeriodo = QStringLiteral("M.DATA BETWEEN ? AND ?");
@@ -54,7 +53,8 @@ void PreparaResumoDosSaldos(TDMRelatorios& modulo, TBancoDeDados& banco, bool us
     onde.E(CondicaoDoDepartamento(p, usaDepartamentos, QStringLiteral("M.DEPARTAMEN")));
     QVariantList parametros{dI, dI, dF, dI, dF, dI, dF, dI, dF, dF, dF, dF, dF};
     parametros += onde.parametros;
-    const TResultado r = banco.Consulta(
+    TCondicao consulta;
+    consulta.sql =
         QStringLiteral("SELECT M.CONTA, C.LIMITE, ") + soma(QStringLiteral("M.DATA < ?"), QStringLiteral("SALDOANT")) +
             QStringLiteral(", ") + soma(noPeriodo + QStringLiteral(" AND ") + cheque, QStringLiteral("CHEQUES")) +
             QStringLiteral(", ") +
@@ -70,8 +70,16 @@ void PreparaResumoDosSaldos(TDMRelatorios& modulo, TBancoDeDados& banco, bool us
                  QStringLiteral("SALDOBLOQUEADO")) +
             QStringLiteral(", ") + soma(liberacao + QStringLiteral(" <= ?"), QStringLiteral("SALDODISPONIVEL")) +
             QStringLiteral(", SUM(M.VALOR) AS SALDOTOTAL FROM MOVT1 M LEFT OUTER JOIN CONTAS C ON (M.CONTA=C.CONTA)") +
-            onde.sql + QStringLiteral(" GROUP BY M.CONTA, C.LIMITE ORDER BY M.CONTA"),
-        parametros);
+            onde.sql + QStringLiteral(" GROUP BY M.CONTA, C.LIMITE ORDER BY M.CONTA");
+    consulta.parametros = parametros;
+    return consulta;
+}
+
+void PreparaResumoDosSaldos(TDMRelatorios& modulo, TBancoDeDados& banco, bool usaDepartamentos) {
+    const TmDadosParaRelatorio& p = modulo.DadosParaRelatorio;
+    const TCondicao consulta = ConsultaDoResumoDosSaldos(p, usaDepartamentos);
+    const TResultado r = banco.Consulta(consulta.sql, consulta.parametros);
+    const QDate dF = p.DataFinal;
 
     TConjuntoDeDados& cds = *modulo.Conjunto(TDMRelatorios::CDSAuxMovDiarioRelatorios).Dados;
     cds = TConjuntoDeDados(TDMRelatorios::CDSAuxMovDiarioRelatorios, ColunasDoResumoDosSaldos);
@@ -157,19 +165,26 @@ TCondicao CondicaoDosTipos(const TmDadosParaRelatorio& p, bool usaDepartamentos,
 
 } // namespace
 
-void PreparaResumoPorTipo(TDMRelatorios& modulo, TBancoDeDados& banco, bool usaDepartamentos) {
-    const TmDadosParaRelatorio& p = modulo.DadosParaRelatorio;
+TCondicao ConsultaDoResumoPorTipo(const TmDadosParaRelatorio& p, bool usaDepartamentos) {
     QString meses;
     for (int m = 1; m <= 12; ++m)
         meses += QStringLiteral("SUM(CASE WHEN EXTRACT(MONTH FROM M.DATA) = %1 THEN L.VALOR ELSE 0 END) AS M%1, ")
                      .arg(m);
     const TCondicao onde = CondicaoDosTipos(p, usaDepartamentos, p.TipoInicial, p.TipoFinal);
-    const TResultado r = banco.Consulta(
-        QStringLiteral("SELECT ") + kColunasDosTipos + QStringLiteral(", ") + meses +
-            QStringLiteral("SUM(L.VALOR) AS SALDO, SUM(ABS(L.VALOR)) AS ABSOLUTO") + kJuncoesDosTipos + onde.sql +
-            QStringLiteral(" GROUP BY L.TIPOLANC, T.DESCRICAO, T.RECDESPESA, CadGrupos.DESCRICAO, "
-                           "CadGrupos.RECDESPESA"),
-        onde.parametros);
+    TCondicao consulta;
+    consulta.sql = QStringLiteral("SELECT ") + kColunasDosTipos + QStringLiteral(", ") + meses +
+                   QStringLiteral("SUM(L.VALOR) AS SALDO, SUM(ABS(L.VALOR)) AS ABSOLUTO") + kJuncoesDosTipos +
+                   onde.sql +
+                   QStringLiteral(" GROUP BY L.TIPOLANC, T.DESCRICAO, T.RECDESPESA, CadGrupos.DESCRICAO, "
+                                  "CadGrupos.RECDESPESA");
+    consulta.parametros = onde.parametros;
+    return consulta;
+}
+
+void PreparaResumoPorTipo(TDMRelatorios& modulo, TBancoDeDados& banco, bool usaDepartamentos) {
+    const TmDadosParaRelatorio& p = modulo.DadosParaRelatorio;
+    const TCondicao consulta = ConsultaDoResumoPorTipo(p, usaDepartamentos);
+    const TResultado r = banco.Consulta(consulta.sql, consulta.parametros);
 
     struct TLinha {
         QVariantList valores;

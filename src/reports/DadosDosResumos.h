@@ -9,6 +9,7 @@
 //   selected types, and the entries of one type or group (drill-down).
 // Every value of the record reaches the database as a bound parameter. Throws TErro.
 
+#include "reports/CondicaoDaConsulta.h"
 #include "reports/engine/ConjuntoDeDados.h"
 
 #include <QDate>
@@ -27,6 +28,11 @@ inline const QStringList ColunasDoResumoDosSaldos = {
     QStringLiteral("OutSaidas"),      QStringLiteral("Depositos"),      QStringLiteral("OutEntradas"),
     QStringLiteral("SaldoAtual"),     QStringLiteral("SaldoBloqueado"), QStringLiteral("SaldoDisponivel"),
     QStringLiteral("SaldoTotal"),     QStringLiteral("Limite")};
+
+// The statements the builders run, with their parameters in order (the benchmark runs
+// them plainly beside the builders).
+TCondicao ConsultaDoResumoDosSaldos(const TmDadosParaRelatorio& p, bool usaDepartamentos);
+TCondicao ConsultaDoResumoPorTipo(const TmDadosParaRelatorio& p, bool usaDepartamentos);
 
 // CDSAuxMovDiarioRelatorios: the balance summary of the accounts ContaInicial (trimmed)
 // to ContaFinal, period DataInicial..DataFinal, department when given (and used);

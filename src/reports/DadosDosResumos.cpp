@@ -47,30 +47,32 @@ TCondicao ConsultaDoResumoDosSaldos(const TmDadosParaRelatorio& p, bool usaDepar
     const auto soma = [](const QString& condicao, const QString& nome) {
         return QStringLiteral("SUM(CASE WHEN ") + condicao + QStringLiteral(" THEN M.VALOR ELSE 0 END) AS ") + nome;
     };
+    // The entries are summed per account first; the accounts are then joined to those
+    // rows (an account missing from CONTAS or inactive is left out).
     TCondicao onde;
-    onde.sql = QStringLiteral(" WHERE C.CONTA IS NOT NULL AND COALESCE(C.CONTAATIVA, '') <> 'N'");
+    onde.sql = QStringLiteral(" WHERE 1 = 1");
     onde.E(CondicaoDaFaixaDeContas(p, QStringLiteral("M.CONTA")));
     onde.E(CondicaoDoDepartamento(p, usaDepartamentos, QStringLiteral("M.DEPARTAMEN")));
     QVariantList parametros{dI, dI, dF, dI, dF, dI, dF, dI, dF, dF, dF, dF, dF};
     parametros += onde.parametros;
     TCondicao consulta;
     consulta.sql =
-        QStringLiteral("SELECT M.CONTA, C.LIMITE, ") + soma(QStringLiteral("M.DATA < ?"), QStringLiteral("SALDOANT")) +
-            QStringLiteral(", ") + soma(noPeriodo + QStringLiteral(" AND ") + cheque, QStringLiteral("CHEQUES")) +
-            QStringLiteral(", ") +
-            soma(noPeriodo + QStringLiteral(" AND NOT ") + cheque + QStringLiteral(" AND M.VALOR < 0"),
-                 QStringLiteral("OUTSAIDAS")) +
-            QStringLiteral(", ") + soma(noPeriodo + QStringLiteral(" AND ") + deposito, QStringLiteral("DEPOSITOS")) +
-            QStringLiteral(", ") +
-            soma(noPeriodo + QStringLiteral(" AND NOT ") + deposito + QStringLiteral(" AND M.VALOR > 0"),
-                 QStringLiteral("OUTENTRADAS")) +
-            QStringLiteral(", ") + soma(QStringLiteral("M.DATA <= ?"), QStringLiteral("SALDOATUAL")) +
-            QStringLiteral(", ") +
-            soma(QStringLiteral("M.DATA <= ? AND ") + liberacao + QStringLiteral(" > ?"),
-                 QStringLiteral("SALDOBLOQUEADO")) +
-            QStringLiteral(", ") + soma(liberacao + QStringLiteral(" <= ?"), QStringLiteral("SALDODISPONIVEL")) +
-            QStringLiteral(", SUM(M.VALOR) AS SALDOTOTAL FROM MOVT1 M LEFT OUTER JOIN CONTAS C ON (M.CONTA=C.CONTA)") +
-            onde.sql + QStringLiteral(" GROUP BY M.CONTA, C.LIMITE ORDER BY M.CONTA");
+        QStringLiteral("SELECT S.*, C.LIMITE FROM (SELECT M.CONTA, ") +
+        soma(QStringLiteral("M.DATA < ?"), QStringLiteral("SALDOANT")) + QStringLiteral(", ") +
+        soma(noPeriodo + QStringLiteral(" AND ") + cheque, QStringLiteral("CHEQUES")) + QStringLiteral(", ") +
+        soma(noPeriodo + QStringLiteral(" AND NOT ") + cheque + QStringLiteral(" AND M.VALOR < 0"),
+             QStringLiteral("OUTSAIDAS")) +
+        QStringLiteral(", ") + soma(noPeriodo + QStringLiteral(" AND ") + deposito, QStringLiteral("DEPOSITOS")) +
+        QStringLiteral(", ") +
+        soma(noPeriodo + QStringLiteral(" AND NOT ") + deposito + QStringLiteral(" AND M.VALOR > 0"),
+             QStringLiteral("OUTENTRADAS")) +
+        QStringLiteral(", ") + soma(QStringLiteral("M.DATA <= ?"), QStringLiteral("SALDOATUAL")) +
+        QStringLiteral(", ") +
+        soma(QStringLiteral("M.DATA <= ? AND ") + liberacao + QStringLiteral(" > ?"), QStringLiteral("SALDOBLOQUEADO")) +
+        QStringLiteral(", ") + soma(liberacao + QStringLiteral(" <= ?"), QStringLiteral("SALDODISPONIVEL")) +
+        QStringLiteral(", SUM(M.VALOR) AS SALDOTOTAL FROM MOVT1 M") + onde.sql +
+        QStringLiteral(" GROUP BY M.CONTA) S JOIN CONTAS C ON (S.CONTA = C.CONTA) "
+                       "WHERE COALESCE(C.CONTAATIVA, '') <> 'N' ORDER BY S.CONTA");
     consulta.parametros = parametros;
     return consulta;
 }
@@ -146,37 +148,66 @@ const QString kColunasDosTipos = QStringLiteral(
     "L.TIPOLANC AS CODIGO, T.DESCRICAO, T.RECDESPESA, CadGrupos.DESCRICAO AS GDESCRICAO, "
     "CadGrupos.RECDESPESA AS GRECDESPESA");
 
-// Entries of the summaries: period, non-zero value, types, accounts, active accounts,
-// revenue and expense only, department.
-TCondicao CondicaoDosTipos(const TmDadosParaRelatorio& p, bool usaDepartamentos, const QString& tipoInicial,
-                           const QString& tipoFinal) {
+// Entries of the summaries on MOVT1 M and MOVT2 L: period, non-zero value, types,
+// accounts, department.
+TCondicao CondicaoDosLancamentos(const TmDadosParaRelatorio& p, bool usaDepartamentos, const QString& tipoInicial,
+                                 const QString& tipoFinal) {
     TCondicao c;
-    c.sql = QStringLiteral(" WHERE M.DATA BETWEEN ? AND ? AND L.VALOR <> 0 AND COALESCE(C.CONTAATIVA, '') <> 'N'");
+    c.sql = QStringLiteral(" WHERE M.DATA BETWEEN ? AND ? AND L.VALOR <> 0");
     c.parametros = {p.DataInicial, p.DataFinal};
     if (!tipoInicial.trimmed().isEmpty())
         c.E(QStringLiteral("L.TIPOLANC BETWEEN CAST(? AS VARCHAR(20)) AND CAST(? AS VARCHAR(20))"),
             {tipoInicial.trimmed(), tipoFinal.trimmed().isEmpty() ? tipoInicial.trimmed() : tipoFinal.trimmed()});
     c.E(CondicaoDasContas(p, QStringLiteral("M.CONTA")));
-    if (p.SoReceitasDespesas)
-        c.E(QStringLiteral("TRIM(T.RECDESPESA) IN ('R', 'D')"));
     c.E(CondicaoDoDepartamento(p, usaDepartamentos, QStringLiteral("M.DEPARTAMEN")));
+    return c;
+}
+
+// What the account (C) and the type (T) add: active accounts, revenue and expense only.
+QString CondicaoDaContaEDoTipo(const TmDadosParaRelatorio& p) {
+    QString sql = QStringLiteral(" AND COALESCE(C.CONTAATIVA, '') <> 'N'");
+    if (p.SoReceitasDespesas)
+        sql += QStringLiteral(" AND TRIM(T.RECDESPESA) IN ('R', 'D')");
+    return sql;
+}
+
+// The entries of the summaries with every condition.
+TCondicao CondicaoDosTipos(const TmDadosParaRelatorio& p, bool usaDepartamentos, const QString& tipoInicial,
+                           const QString& tipoFinal) {
+    TCondicao c = CondicaoDosLancamentos(p, usaDepartamentos, tipoInicial, tipoFinal);
+    c.sql += CondicaoDaContaEDoTipo(p);
     return c;
 }
 
 } // namespace
 
 TCondicao ConsultaDoResumoPorTipo(const TmDadosParaRelatorio& p, bool usaDepartamentos) {
-    QString meses;
-    for (int m = 1; m <= 12; ++m)
+    // The type lines are summed per type and account first; the accounts and the types
+    // are then joined to those few rows, not to every entry.
+    QString meses, somaDosMeses;
+    for (int m = 1; m <= 12; ++m) {
         meses += QStringLiteral("SUM(CASE WHEN EXTRACT(MONTH FROM M.DATA) = %1 THEN L.VALOR ELSE 0 END) AS M%1, ")
                      .arg(m);
-    const TCondicao onde = CondicaoDosTipos(p, usaDepartamentos, p.TipoInicial, p.TipoFinal);
+        somaDosMeses += QStringLiteral("SUM(X.M%1) AS M%1, ").arg(m);
+    }
+    const TCondicao onde = CondicaoDosLancamentos(p, usaDepartamentos, p.TipoInicial, p.TipoFinal);
     TCondicao consulta;
-    consulta.sql = QStringLiteral("SELECT ") + kColunasDosTipos + QStringLiteral(", ") + meses +
-                   QStringLiteral("SUM(L.VALOR) AS SALDO, SUM(ABS(L.VALOR)) AS ABSOLUTO") + kJuncoesDosTipos +
-                   onde.sql +
-                   QStringLiteral(" GROUP BY L.TIPOLANC, T.DESCRICAO, T.RECDESPESA, CadGrupos.DESCRICAO, "
-                                  "CadGrupos.RECDESPESA");
+    consulta.sql =
+        QStringLiteral("SELECT X.CODIGO, T.DESCRICAO, T.RECDESPESA, CadGrupos.DESCRICAO AS GDESCRICAO, "
+                       "CadGrupos.RECDESPESA AS GRECDESPESA, ") +
+        somaDosMeses +
+        QStringLiteral("SUM(X.SALDO) AS SALDO, SUM(X.ABSOLUTO) AS ABSOLUTO FROM (SELECT L.TIPOLANC AS CODIGO, "
+                       "M.CONTA, ") +
+        meses +
+        QStringLiteral("SUM(L.VALOR) AS SALDO, SUM(ABS(L.VALOR)) AS ABSOLUTO FROM MOVT2 L JOIN MOVT1 M ON "
+                       "(L.IDMOVTO = M.IDMOVTO)") +
+        onde.sql +
+        QStringLiteral(" GROUP BY L.TIPOLANC, M.CONTA) X LEFT OUTER JOIN CONTAS C ON (X.CONTA = C.CONTA) "
+                       "LEFT OUTER JOIN TIPOS T ON (X.CODIGO = T.CODIGO) "
+                       "LEFT OUTER JOIN TIPOS CadGrupos ON (SUBSTRING(X.CODIGO FROM 1 FOR 3) = CadGrupos.CODIGO) "
+                       "WHERE 1 = 1") +
+        CondicaoDaContaEDoTipo(p) +
+        QStringLiteral(" GROUP BY X.CODIGO, T.DESCRICAO, T.RECDESPESA, CadGrupos.DESCRICAO, CadGrupos.RECDESPESA");
     consulta.parametros = onde.parametros;
     return consulta;
 }

@@ -42,7 +42,6 @@ TListagemResumoMesAMes::TListagemResumoMesAMes(const TItemDoMenu& item, QWidget*
     mDados->DefineVisao(mReceitasEDespesas);
     mPaginas->addTab(mDados, QStringLiteral("Dados"));
     connect(mDados, &TPainelDoResumo::LinhaEscolhida, this, &TListagemResumoMesAMes::ListaLancamentos);
-    resize(1100, 720);
 }
 
 void TListagemResumoMesAMes::FormShow() {

@@ -143,7 +143,6 @@ TResumoMesAMesInterativo::TResumoMesAMesInterativo(const TItemDoMenu& item, QWid
         extras << modelo.ParaExportar(QStringLiteral("Mensal"));
         return extras;
     };
-    resize(1200, 740);
 }
 
 void TResumoMesAMesInterativo::FormShow() {

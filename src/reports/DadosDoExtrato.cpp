@@ -4,6 +4,7 @@
 #include "common/Rotinas.h"
 #include "db/BancoDeDados.h"
 #include "ledger/Dinheiro.h"
+#include "reports/CondicaoDaConsulta.h"
 #include "reports/DMRelatorios.h"
 
 #include <QSet>
@@ -15,42 +16,6 @@ bool ColunaDeDataValida(const QString& coluna) {
                                         QStringLiteral("LIBERACAO"), QStringLiteral("DIGITACAO")};
     return colunas.contains(coluna);
 }
-
-namespace {
-
-// A WHERE fragment with its parameters, in order.
-struct TCondicao {
-    QString sql;
-    QVariantList parametros;
-
-    void E(const QString& parte, const QVariantList& valores = {}) {
-        sql += QStringLiteral(" AND ") + parte;
-        parametros += valores;
-    }
-    void E(const TCondicao& outra) {
-        sql += outra.sql;
-        parametros += outra.parametros;
-    }
-};
-
-// The chosen accounts, or else the range (first code trimmed), on `coluna`.
-TCondicao CondicaoDasContas(const TmDadosParaRelatorio& p, const QString& coluna) {
-    TCondicao c;
-    if (!p.ContasEscolhidas.isEmpty()) {
-        QStringList marcas;
-        QVariantList valores;
-        for (const QString& conta : p.ContasEscolhidas) {
-            marcas << QStringLiteral("?");
-            valores << conta;
-        }
-        c.E(coluna + QStringLiteral(" IN (") + marcas.join(QStringLiteral(", ")) + QLatin1Char(')'), valores);
-    } else {
-        c.E(coluna + QStringLiteral(" BETWEEN ? AND ?"), {p.ContaInicial.trimmed(), p.ContaFinal});
-    }
-    return c;
-}
-
-} // namespace
 
 void PreparaExtrato(TDMRelatorios& modulo, TBancoDeDados& banco, bool usaDepartamentos) {
     const TmDadosParaRelatorio& p = modulo.DadosParaRelatorio;

@@ -8,6 +8,7 @@
 #include "reports/DMRelatorios.h"
 #include "reports/DadosDasListagens.h"
 #include "reports/DadosDoExtrato.h"
+#include "reports/DadosDosResumos.h"
 #include "reports/engine/Relatorio.h"
 #include "system/ClssConfiguracaoDoUsuario.h"
 
@@ -100,6 +101,22 @@ std::unique_ptr<TRelatorio> Monta(const TDMRelatorios& modulo, const QString& ar
     return r;
 }
 
+void ConferePeriodo(const TmDadosParaRelatorio& p) {
+    if (!p.DataInicial.isValid() || !p.DataFinal.isValid() || p.DataInicial == QDate(1899, 12, 30) ||
+        p.DataFinal == QDate(1899, 12, 30))
+        throw TErro(QStringLiteral("Erro: informe o período do relatório!"));
+    if (p.DataFinal < p.DataInicial)
+        throw TErro(QStringLiteral("Erro: a data final do período não pode ser anterior à data inicial!"));
+}
+
+QString CabecalhoDoPeriodo(const QString& modelo, const TmDadosParaRelatorio& p, const QString& nomeDoDepartamento) {
+    QString cabecalho = modelo;
+    if (!p.Departamento.isEmpty())
+        cabecalho += QStringLiteral(" Depto ") + p.Departamento + QLatin1Char(' ') + nomeDoDepartamento;
+    return cabecalho + QStringLiteral(" - De ") + DataTexto(p.DataInicial) + QStringLiteral(" A ") +
+           DataTexto(p.DataFinal);
+}
+
 namespace {
 
 // Company record for the templates, when a company database is open.
@@ -130,6 +147,20 @@ int ContaContas(TBancoDeDados& banco, const TmDadosParaRelatorio& p) {
         .toInt();
 }
 
+// Period, account range (the last account becomes the first when empty or lower) and
+// department of the record, checked and normalised before anything is read.
+void ConferePeriodoEContas(TmDadosParaRelatorio& p, TBancoDeDados& empresa) {
+    ConferePeriodo(p);
+    if (p.ContaFinal.trimmed().isEmpty() || p.ContaFinal < p.ContaInicial)
+        p.ContaFinal = p.ContaInicial;
+    p.Departamento = p.Departamento.left(5).trimmed();
+    if (ContaContas(empresa, p) == 0)
+        throw TErro(p.ContasEscolhidas.isEmpty()
+                        ? QStringLiteral("Erro: nenhuma conta cadastrada entre %1 e %2!")
+                              .arg(p.ContaInicial.trimmed(), p.ContaFinal)
+                        : QStringLiteral("Erro: nenhuma das contas escolhidas está cadastrada!"));
+}
+
 QString Sinal(const QString& sinal, int largura) {
     return sinal.left(largura).leftJustified(largura, QLatin1Char(' '));
 }
@@ -140,19 +171,7 @@ std::unique_ptr<TRelatorio> ExecutaExtrato(TDMRelatorios& modulo, TBancoDeDados&
                                            const TPedidoDoExtrato& pedido) {
     TmDadosParaRelatorio& p = modulo.DadosParaRelatorio;
     ConferePaginaInicial(pedido.paginaInicial);
-    if (!p.DataInicial.isValid() || !p.DataFinal.isValid() || p.DataInicial == QDate(1899, 12, 30) ||
-        p.DataFinal == QDate(1899, 12, 30))
-        throw TErro(QStringLiteral("Erro: informe o período do relatório!"));
-    if (p.DataFinal < p.DataInicial)
-        throw TErro(QStringLiteral("Erro: a data final do período não pode ser anterior à data inicial!"));
-    if (p.ContaFinal.trimmed().isEmpty() || p.ContaFinal < p.ContaInicial)
-        p.ContaFinal = p.ContaInicial;
-    p.Departamento = p.Departamento.left(5).trimmed();
-    if (ContaContas(empresa, p) == 0)
-        throw TErro(p.ContasEscolhidas.isEmpty()
-                        ? QStringLiteral("Erro: nenhuma conta cadastrada entre %1 e %2!")
-                              .arg(p.ContaInicial.trimmed(), p.ContaFinal)
-                        : QStringLiteral("Erro: nenhuma das contas escolhidas está cadastrada!"));
+    ConferePeriodoEContas(p, empresa);
 
     const QString arquivo = pedido.modelo + QStringLiteral(".REL");
     const bool matricial = TDMRelatorios::EhMatricial(pedido.modelo);
@@ -169,11 +188,8 @@ std::unique_ptr<TRelatorio> ExecutaExtrato(TDMRelatorios& modulo, TBancoDeDados&
     DadosDoExtrato::PreparaExtrato(modulo, empresa, EmpresaAtual().UsaDepartamentos);
     PreparaEmpresa(modulo, empresa);
 
-    QString cabecalho = pedido.modelo;
-    if (!p.Departamento.isEmpty())
-        cabecalho += QStringLiteral(" Depto ") + p.Departamento + QLatin1Char(' ') + pedido.nomeDoDepartamento;
-    cabecalho += QStringLiteral(" - De ") + DataTexto(p.DataInicial) + QStringLiteral(" A ") + DataTexto(p.DataFinal);
-    DefineVariaveisComuns(modulo, cabecalho, pedido.paginaInicial);
+    DefineVariaveisComuns(modulo, CabecalhoDoPeriodo(pedido.modelo, p, pedido.nomeDoDepartamento),
+                          pedido.paginaInicial);
     const TClssConfiguracaoDoUsuario& cfg = ConfiguracaoDoUsuario();
     const auto sn = [](bool v) { return v ? QStringLiteral("S") : QStringLiteral("N"); };
     modulo.DefineVariavel(QStringLiteral("mNivelDeAnalise"), QString::number(EmpresaAtual().PlanoDeContas.Niveis));
@@ -191,6 +207,74 @@ std::unique_ptr<TRelatorio> ExecutaExtrato(TDMRelatorios& modulo, TBancoDeDados&
     if (anexaDetalhes)
         relatorio->Anexa(Monta(modulo, ModeloDoDetalheDosSaldos, conjuntos, pedido.paginaInicial));
     return relatorio;
+}
+
+std::unique_ptr<TRelatorio> ExecutaResumoDosSaldos(TDMRelatorios& modulo, TBancoDeDados& empresa,
+                                                   const TPedidoDoResumo& pedido) {
+    TmDadosParaRelatorio& p = modulo.DadosParaRelatorio;
+    ConferePaginaInicial(pedido.paginaInicial);
+    p.ContasEscolhidas.clear(); // the summary takes the range only
+    ConferePeriodoEContas(p, empresa);
+    const QString arquivo = pedido.modelo + QStringLiteral(".REL");
+    const QStringList conjuntos = {TDMRelatorios::CDSAuxMovDiarioRelatorios, TDMRelatorios::CDSAuxMovDiarioRelatorios3};
+    Monta(modulo, arquivo, conjuntos, pedido.paginaInicial);
+    const bool anexaDetalhes = pedido.listaDetalheDosSaldos && !TDMRelatorios::EhMatricial(pedido.modelo);
+    if (anexaDetalhes)
+        Monta(modulo, ModeloDoDetalheDosSaldos, conjuntos, pedido.paginaInicial);
+
+    modulo.RetiraFiltros();
+    DadosDosResumos::PreparaResumoDosSaldos(modulo, empresa, EmpresaAtual().UsaDepartamentos);
+    PreparaEmpresa(modulo, empresa);
+    DefineVariaveisComuns(modulo, CabecalhoDoPeriodo(pedido.modelo, p, pedido.nomeDoDepartamento),
+                          pedido.paginaInicial);
+    modulo.DefineVariavel(QStringLiteral("mDepartamento"), p.Departamento);
+    modulo.DefineVariavel(QStringLiteral("ImprimeDetalhesSaldos"),
+                          pedido.listaDetalheDosSaldos ? QStringLiteral("S") : QStringLiteral("N"));
+    modulo.DefineVariavel(QStringLiteral("mMsgCabecalho2"),
+                          QStringLiteral("Conta ") + p.ContaInicial + QStringLiteral(" A ") + p.ContaFinal);
+
+    auto relatorio = Monta(modulo, arquivo, conjuntos, pedido.paginaInicial);
+    if (anexaDetalhes)
+        relatorio->Anexa(Monta(modulo, ModeloDoDetalheDosSaldos, conjuntos, pedido.paginaInicial));
+    return relatorio;
+}
+
+void PreparaResumoMesAMes(TDMRelatorios& modulo, TBancoDeDados& empresa) {
+    TmDadosParaRelatorio& p = modulo.DadosParaRelatorio;
+    ConferePeriodoEContas(p, empresa);
+    p.TipoInicial = p.TipoInicial.trimmed();
+    p.TipoFinal = p.TipoFinal.trimmed();
+    if (!p.TipoInicial.isEmpty()) {
+        if (p.TipoFinal.isEmpty() || p.TipoFinal < p.TipoInicial)
+            p.TipoFinal = p.TipoInicial;
+        const int tipos = empresa
+                              .Consulta(QStringLiteral("SELECT COUNT(*) FROM TIPOS WHERE CODIGO BETWEEN CAST(? AS VARCHAR(20)) AND CAST(? AS VARCHAR(20))"),
+                                        {p.TipoInicial, p.TipoFinal})
+                              .Escalar()
+                              .toInt();
+        if (tipos == 0)
+            throw TErro(QStringLiteral("Erro: nenhum tipo de lançamento cadastrado entre %1 e %2!")
+                            .arg(p.TipoInicial, p.TipoFinal));
+    }
+    modulo.RetiraFiltros();
+    DadosDosResumos::PreparaResumoPorTipo(modulo, empresa, EmpresaAtual().UsaDepartamentos);
+}
+
+std::unique_ptr<TRelatorio> ExecutaResumoMesAMes(TDMRelatorios& modulo, TBancoDeDados& empresa,
+                                                 const TPedidoDoResumo& pedido) {
+    TmDadosParaRelatorio& p = modulo.DadosParaRelatorio;
+    ConferePaginaInicial(pedido.paginaInicial);
+    const QString arquivo = pedido.modelo + QStringLiteral(".REL");
+    const QStringList conjuntos = {TDMRelatorios::CDSAuxMovDiarioRelatorios};
+    Monta(modulo, arquivo, conjuntos, pedido.paginaInicial);
+    PreparaResumoMesAMes(modulo, empresa);
+    PreparaEmpresa(modulo, empresa);
+    DefineVariaveisComuns(modulo, CabecalhoDoPeriodo(pedido.modelo, p, pedido.nomeDoDepartamento),
+                          pedido.paginaInicial);
+    modulo.DefineVariavel(QStringLiteral("mDepartamento"), p.Departamento);
+    modulo.DefineVariavel(QStringLiteral("mMsgCabecalho2"),
+                          QStringLiteral("Conta ") + p.ContaInicial + QStringLiteral(" A ") + p.ContaFinal);
+    return Monta(modulo, arquivo, conjuntos, pedido.paginaInicial);
 }
 
 std::unique_ptr<TRelatorio> ExecutaListagem(TDMRelatorios& modulo, TListagem listagem, TBancoDeDados& empresa,

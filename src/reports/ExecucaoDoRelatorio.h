@@ -16,6 +16,7 @@
 class TBancoDeDados;
 class TDMRelatorios;
 class TRelatorio;
+struct TmDadosParaRelatorio;
 
 namespace ExecucaoDoRelatorio {
 
@@ -53,6 +54,30 @@ struct TPedidoDoExtrato {
 };
 std::unique_ptr<TRelatorio> ExecutaExtrato(TDMRelatorios& modulo, TBancoDeDados& empresa,
                                            const TPedidoDoExtrato& pedido);
+
+// The period of the record: "Erro: ..." when a date is empty or the end precedes the start.
+void ConferePeriodo(const TmDadosParaRelatorio& p);
+// mMsgCabecalho of the extract and the summaries: the template name, " Depto " with the
+// department's code and name when one is given, then " - De " start " A " end.
+QString CabecalhoDoPeriodo(const QString& modelo, const TmDadosParaRelatorio& p, const QString& nomeDoDepartamento);
+
+// The balance summary: the parameter record holds the account range, the period and the
+// department. The last account becomes the first when empty or lower.
+struct TPedidoDoResumo {
+    QString modelo; // template name without ".REL"
+    int paginaInicial = 1;
+    bool listaDetalheDosSaldos = false;
+    QString nomeDoDepartamento;
+};
+std::unique_ptr<TRelatorio> ExecutaResumoDosSaldos(TDMRelatorios& modulo, TBancoDeDados& empresa,
+                                                   const TPedidoDoResumo& pedido);
+
+// The month-by-month summaries: checks the record (period, accounts, type range) and
+// runs the summary by type. Refuses a type range without any registered type.
+void PreparaResumoMesAMes(TDMRelatorios& modulo, TBancoDeDados& empresa);
+// The same, then the printed report of the chosen template.
+std::unique_ptr<TRelatorio> ExecutaResumoMesAMes(TDMRelatorios& modulo, TBancoDeDados& empresa,
+                                                 const TPedidoDoResumo& pedido);
 
 // The register listings; the parameter record holds the ranges and the order.
 enum class TListagem { Empresas, Contas, Historicos, Departamentos, Tipos };

@@ -23,6 +23,10 @@ QString Pasta() {
 QString Familia(const QString& modelo) {
     if (modelo.startsWith(QLatin1String("Extratos")) || modelo.startsWith(QLatin1String("Detalhe Dos Saldos")))
         return QStringLiteral("extrato");
+    if (modelo.startsWith(QLatin1String("Resumo Dos Saldos")))
+        return QStringLiteral("resumosaldos");
+    if (modelo.startsWith(QLatin1String("Resumo Mes a Mes")) || modelo.startsWith(QLatin1String("Resumo Receitas")))
+        return QStringLiteral("resumotipos");
     if (modelo.startsWith(QLatin1String("Contas")))
         return QStringLiteral("contas");
     if (modelo.startsWith(QLatin1String("Departamentos")))
@@ -93,6 +97,9 @@ private slots:
             {"mCNPJCEIEmpresa", " CNPJ:12.345.678/0001-95"},
             {"mImprNomEmpresa", "S"},
             {"mSegundaVia", "2ª via"},
+            {"mMsgCabecalho2", "Conta BB 12345-6 A CAIXA"},
+            {"mDepartamento", ""},
+            {"ImprimeDetalhesSaldos", "N"},
         };
         for (const auto& [nome, valor] : variaveis)
             r.DefineVariavel(nome, valor);

@@ -8,6 +8,7 @@
 #include "reports/DMRelatorios.h"
 #include "reports/ExecucaoDoRelatorio.h"
 #include "reports/engine/Relatorio.h"
+#include "reports/screens/CamposDasContas.h"
 #include "system/DMPrincipal.h"
 #include "ui/EditData.h"
 
@@ -205,10 +206,7 @@ TListagemDoRazaoAnalitico::TListagemDoRazaoAnalitico(const TItemDoMenu& item, QW
 void TListagemDoRazaoAnalitico::FormShow() {
     TFormRelatorio::FormShow();
     try {
-        const TResultado r = DMDaEmpresa().Banco.Consulta(QStringLiteral("SELECT CONTA FROM CONTAS ORDER BY CONTA"));
-        mContas.clear();
-        for (const QVariantList& l : r.linhas)
-            mContas << l.at(0).toString();
+        mContas = CamposDasContas::Contas();
         const TResultado h = DMPrincipal().Banco.Consulta(
             QStringLiteral("SELECT HISTORICO FROM HISTORICOS ORDER BY HISTORICO"));
         QStringList historicos;
@@ -217,10 +215,7 @@ void TListagemDoRazaoAnalitico::FormShow() {
         auto* completa = new QCompleter(historicos, mDescricaoHistorico);
         completa->setCaseSensitivity(Qt::CaseInsensitive);
         mDescricaoHistorico->setCompleter(completa);
-        auto* completaContas = new QCompleter(mContas, this);
-        completaContas->setCaseSensitivity(Qt::CaseInsensitive);
-        mContaInicial->setCompleter(completaContas);
-        mContaFinal->setCompleter(completaContas);
+        CamposDasContas::Completa(mContas, {mContaInicial, mContaFinal});
     } catch (const TErro&) {
         MostraMensagem(QStringLiteral("Nao Consegui Abrir os Arquivos"));
         Fecha();
@@ -229,9 +224,7 @@ void TListagemDoRazaoAnalitico::FormShow() {
     const bool departamentos = EmpresaAtual().UsaDepartamentos;
     mDepartamento->setVisible(departamentos);
     mRotuloDepartamento->setVisible(departamentos);
-    const QString conta = mContas.contains(QStringLiteral("C")) ? QStringLiteral("C")
-                          : mContas.isEmpty()                   ? QString()
-                                                                : mContas.first();
+    const QString conta = CamposDasContas::ContaPadrao(mContas);
     mContaInicial->setText(conta);
     mContaFinal->setText(conta);
     mDataInicial->setDate(SessaoAtual().DataDeTrabalho);
@@ -239,13 +232,7 @@ void TListagemDoRazaoAnalitico::FormShow() {
 }
 
 QString TListagemDoRazaoAnalitico::ContaCadastrada(const QString& digitada) const {
-    const QString t = digitada.trimmed();
-    if (mContas.contains(t))
-        return t;
-    for (const QString& c : mContas)
-        if (c.compare(t, Qt::CaseInsensitive) == 0)
-            return c;
-    return digitada;
+    return CamposDasContas::ContaCadastrada(mContas, digitada);
 }
 
 void TListagemDoRazaoAnalitico::SaiDaContaInicial() {
@@ -295,15 +282,7 @@ std::unique_ptr<TRelatorio> TListagemDoRazaoAnalitico::Prepara() {
     pedido.modelo = ModeloEscolhido();
     pedido.paginaInicial = mPaginaInicial->value();
     pedido.listaDetalheDosSaldos = mListaDetalheDosSaldos->isChecked();
-    if (!p.Departamento.isEmpty())
-        pedido.nomeDoDepartamento =
-            DMDaEmpresa()
-                .Banco
-                .Consulta(QStringLiteral("SELECT FIRST 1 NOME FROM DEPARTAMENTOS WHERE TRIM(CODIGO) = ?"),
-                          {p.Departamento})
-                .Escalar()
-                .toString()
-                .trimmed();
+    pedido.nomeDoDepartamento = CamposDasContas::NomeDoDepartamento(p.Departamento);
     return ExecucaoDoRelatorio::ExecutaExtrato(modulo, DMDaEmpresa().Banco, pedido);
 }
 

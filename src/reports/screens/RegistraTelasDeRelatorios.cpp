@@ -2,6 +2,9 @@
 
 #include "app/screens/RegistroDeTelas.h"
 #include "reports/screens/ListagemDoRazaoAnalitico.h"
+#include "reports/screens/ListagemDoResumoDosSaldos.h"
+#include "reports/screens/ListagemResumoMesAMes.h"
+#include "reports/screens/ResumoMesAMesInterativo.h"
 #include "reports/screens/ListagemDosCadastros.h"
 #include "reports/screens/ListagemDosTermos.h"
 
@@ -10,6 +13,12 @@ void RegistraTelasDeRelatorios() {
     TRegistroDeTelas& registro = RegistroDeTelas();
     registro.Registra(IdDoMenu::Extrato,
                       [](const TItemDoMenu& item) { return new TListagemDoRazaoAnalitico(item); });
+    registro.Registra(IdDoMenu::ResumoDosSaldos,
+                      [](const TItemDoMenu& item) { return new TListagemDoResumoDosSaldos(item); });
+    for (const QString& id : {IdDoMenu::ResumoMesAMes, IdDoMenu::ResumoReceitasDespesas})
+        registro.Registra(id, [](const TItemDoMenu& item) { return new TListagemResumoMesAMes(item); });
+    for (const QString& id : {IdDoMenu::InterativoMesAMes, IdDoMenu::InterativoReceitasDespesas})
+        registro.Registra(id, [](const TItemDoMenu& item) { return new TResumoMesAMesInterativo(item); });
     registro.Registra(IdDoMenu::Termos, [](const TItemDoMenu& item) { return new TListagemDosTermos(item); });
     const struct {
         const QString& id;

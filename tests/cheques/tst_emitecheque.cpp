@@ -242,6 +242,12 @@ void TstEmiteCheque::abreComOsPadroesDaForma() {
         QCOMPARE(t.tela->mModeloDaCopiaDeCheque->currentText(), QStringLiteral("Cheques Copia Cheque - Normal"));
         QCOMPARE(t.tela->mModeloEndossoDoCheque->currentText(), QStringLiteral("Cheques Endosso"));
     }
+    // Enter after the payee leads to the category, where the next keys are typed.
+    t.tela->mNominal->setFocus();
+    QTest::keyClicks(t.tela->mNominal, QStringLiteral("PAGADOR"));
+    QTest::keyClick(t.tela->mNominal, Qt::Key_Return);
+    QVERIFY(t.tela->mTipoLancamento->hasFocus());
+    QCOMPARE(t.tela->mEntradaSaida->currentText(), QStringLiteral("Saida"));
     QCOMPARE(t.porta.mensagens, QStringList());
 }
 

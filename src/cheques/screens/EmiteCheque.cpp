@@ -681,6 +681,13 @@ bool TEmiteCheque::eventFilter(QObject* objeto, QEvent* evento) {
         if (enterOuTab)
             if (auto* combo = qobject_cast<TComboDeBusca*>(objeto))
                 combo->TomaMelhorLinha();
+        // Enter after the payee goes on to the category: the direction comes from the
+        // history and is changed with Tab or the mouse, so what is typed next is never
+        // lost in its box.
+        if (enter && objeto == mNominal) {
+            mTipoLancamento->setFocus(Qt::TabFocusReason);
+            return true;
+        }
     } else if (evento->type() == QEvent::FocusOut && mAbriu) {
         const auto razao = static_cast<QFocusEvent*>(evento)->reason();
         if (razao == Qt::ActiveWindowFocusReason || razao == Qt::PopupFocusReason)

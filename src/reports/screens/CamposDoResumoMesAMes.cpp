@@ -6,6 +6,7 @@
 #include "reports/ExecucaoDoRelatorio.h"
 #include "reports/screens/CamposDasContas.h"
 #include "reports/screens/ListagemDoRazaoAnalitico.h"
+#include "ui/EditData.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -36,9 +37,9 @@ TCamposDoResumoMesAMes::TCamposDoResumoMesAMes(QWidget* parent) : QWidget(parent
     final->addWidget(mBotaoEscolherContas);
     f->addRow(QStringLiteral("Conta Final"), final);
 
-    mDataInicial = new QDateEdit;
+    mDataInicial = new TEditData;
     mDataInicial->setObjectName(QStringLiteral("mDataInicial"));
-    mDataFinal = new QDateEdit;
+    mDataFinal = new TEditData;
     mDataFinal->setObjectName(QStringLiteral("mDataFinal"));
     auto* periodo = new QHBoxLayout;
     for (QDateEdit* d : {mDataInicial, mDataFinal}) {

@@ -8,6 +8,7 @@
 #include "reports/DMRelatorios.h"
 #include "reports/ExecucaoDosCheques.h"
 #include "reports/engine/Relatorio.h"
+#include "ui/EditData.h"
 
 #include <QCompleter>
 #include <QDateEdit>
@@ -41,10 +42,10 @@ TListagemDeChequesECopias::TListagemDeChequesECopias(const TItemDoMenu& item, QW
     contas->addStretch();
     f->addRow(QStringLiteral("Conta"), contas);
 
-    mDataInicial = new QDateEdit;
+    mDataInicial = new TEditData;
     mDataInicial->setObjectName(QStringLiteral("mDataInicial"));
     mDataInicial->setToolTip(QStringLiteral("Data Inicial do Relatorio"));
-    mDataFinal = new QDateEdit;
+    mDataFinal = new TEditData;
     mDataFinal->setObjectName(QStringLiteral("mDataFinal"));
     mDataFinal->setToolTip(QStringLiteral("Data Final do Relatorio"));
     auto* periodo = new QHBoxLayout;

@@ -9,6 +9,7 @@
 #include "reports/ExecucaoDoRelatorio.h"
 #include "reports/engine/Relatorio.h"
 #include "reports/screens/CamposDasContas.h"
+#include "ui/EditData.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -40,9 +41,9 @@ TListagemDoResumoDosSaldos::TListagemDoResumoDosSaldos(const TItemDoMenu& item, 
     contas->addWidget(mContaFinal);
     f->addRow(QStringLiteral("Conta"), contas);
 
-    mDataInicial = new QDateEdit;
+    mDataInicial = new TEditData;
     mDataInicial->setObjectName(QStringLiteral("mDataInicial"));
-    mDataFinal = new QDateEdit;
+    mDataFinal = new TEditData;
     mDataFinal->setObjectName(QStringLiteral("mDataFinal"));
     auto* periodo = new QHBoxLayout;
     for (QDateEdit* d : {mDataInicial, mDataFinal}) {

@@ -1,8 +1,11 @@
 #include "reports/screens/CamposDasContas.h"
 
 #include "company/DMDaEmpresa.h"
+#include "ui/EditData.h"
 
 #include <QCompleter>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace CamposDasContas {
@@ -58,6 +61,21 @@ QString NomeDoDepartamento(const QString& codigo) {
         .Escalar()
         .toString()
         .trimmed();
+}
+
+QHBoxLayout* Periodo(QDateEdit*& inicial, QDateEdit*& final) {
+    inicial = new TEditData;
+    inicial->setObjectName(QStringLiteral("mDataInicial"));
+    final = new TEditData;
+    final->setObjectName(QStringLiteral("mDataFinal"));
+    auto* periodo = new QHBoxLayout;
+    for (QDateEdit* d : {inicial, final})
+        d->setCalendarPopup(true);
+    periodo->addWidget(inicial);
+    periodo->addWidget(new QLabel(QStringLiteral("a")));
+    periodo->addWidget(final);
+    periodo->addStretch();
+    return periodo;
 }
 
 } // namespace CamposDasContas

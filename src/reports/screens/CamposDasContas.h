@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class QDateEdit;
+class QHBoxLayout;
 class QLineEdit;
 
 namespace CamposDasContas {
@@ -22,5 +24,8 @@ QString ContaPadrao(const QStringList& contas);
 void Completa(const QStringList& contas, const QList<QLineEdit*>& campos);
 // Name of the department with that code ("" when none).
 QString NomeDoDepartamento(const QString& codigo);
+// The period's two date fields ("mDataInicial" "a" "mDataFinal"), day first, Tab
+// leaving each field; the row to put in the screen's form.
+QHBoxLayout* Periodo(QDateEdit*& inicial, QDateEdit*& final);
 
 } // namespace CamposDasContas

@@ -6,7 +6,6 @@
 #include "reports/ExecucaoDoRelatorio.h"
 #include "reports/screens/CamposDasContas.h"
 #include "reports/screens/ListagemDoRazaoAnalitico.h"
-#include "ui/EditData.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -37,19 +36,7 @@ TCamposDoResumoMesAMes::TCamposDoResumoMesAMes(QWidget* parent) : QWidget(parent
     final->addWidget(mBotaoEscolherContas);
     f->addRow(QStringLiteral("Conta Final"), final);
 
-    mDataInicial = new TEditData;
-    mDataInicial->setObjectName(QStringLiteral("mDataInicial"));
-    mDataFinal = new TEditData;
-    mDataFinal->setObjectName(QStringLiteral("mDataFinal"));
-    auto* periodo = new QHBoxLayout;
-    for (QDateEdit* d : {mDataInicial, mDataFinal}) {
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        d->setCalendarPopup(true);
-    }
-    periodo->addWidget(mDataInicial);
-    periodo->addWidget(new QLabel(QStringLiteral("a")));
-    periodo->addWidget(mDataFinal);
-    periodo->addStretch();
+    QHBoxLayout* periodo = CamposDasContas::Periodo(mDataInicial, mDataFinal);
     f->addRow(QStringLiteral("Periodo de"), periodo);
 
     mTipoInicial = new QLineEdit;

@@ -8,7 +8,7 @@
 #include "reports/DMRelatorios.h"
 #include "reports/ExecucaoDosCheques.h"
 #include "reports/engine/Relatorio.h"
-#include "ui/EditData.h"
+#include "reports/screens/CamposDasContas.h"
 
 #include <QCompleter>
 #include <QDateEdit>
@@ -42,21 +42,9 @@ TListagemDeChequesECopias::TListagemDeChequesECopias(const TItemDoMenu& item, QW
     contas->addStretch();
     f->addRow(QStringLiteral("Conta"), contas);
 
-    mDataInicial = new TEditData;
-    mDataInicial->setObjectName(QStringLiteral("mDataInicial"));
+    QHBoxLayout* periodo = CamposDasContas::Periodo(mDataInicial, mDataFinal);
     mDataInicial->setToolTip(QStringLiteral("Data Inicial do Relatorio"));
-    mDataFinal = new TEditData;
-    mDataFinal->setObjectName(QStringLiteral("mDataFinal"));
     mDataFinal->setToolTip(QStringLiteral("Data Final do Relatorio"));
-    auto* periodo = new QHBoxLayout;
-    for (QDateEdit* d : {mDataInicial, mDataFinal}) {
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        d->setCalendarPopup(true);
-    }
-    periodo->addWidget(mDataInicial);
-    periodo->addWidget(new QLabel(QStringLiteral("a")));
-    periodo->addWidget(mDataFinal);
-    periodo->addStretch();
     f->addRow(QStringLiteral("Período"), periodo);
 
     mHistoricoInicial = new QLineEdit;

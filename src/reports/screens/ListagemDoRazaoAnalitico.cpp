@@ -10,7 +10,6 @@
 #include "reports/engine/Relatorio.h"
 #include "reports/screens/CamposDasContas.h"
 #include "system/DMPrincipal.h"
-#include "ui/EditData.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -107,19 +106,9 @@ TListagemDoRazaoAnalitico::TListagemDoRazaoAnalitico(const TItemDoMenu& item, QW
     contas->addWidget(mBotaoEscolherContas);
     fb->addRow(QStringLiteral("Conta"), contas);
 
-    mDataInicial = new TEditData;
-    mDataInicial->setObjectName(QStringLiteral("mDataInicial"));
+    QHBoxLayout* periodo = CamposDasContas::Periodo(mDataInicial, mDataFinal);
     mDataInicial->setToolTip(QStringLiteral("Data Inicial do Relatorio"));
-    mDataFinal = new TEditData;
-    mDataFinal->setObjectName(QStringLiteral("mDataFinal"));
     mDataFinal->setToolTip(QStringLiteral("Data Final do Relatorio"));
-    auto* periodo = new QHBoxLayout;
-    for (QDateEdit* d : {mDataInicial, mDataFinal})
-        d->setCalendarPopup(true);
-    periodo->addWidget(mDataInicial);
-    periodo->addWidget(new QLabel(QStringLiteral("a")));
-    periodo->addWidget(mDataFinal);
-    periodo->addStretch();
     fb->addRow(QStringLiteral("Período"), periodo);
 
     mDescricaoHistorico = new QLineEdit;

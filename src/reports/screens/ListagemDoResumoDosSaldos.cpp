@@ -9,7 +9,6 @@
 #include "reports/ExecucaoDoRelatorio.h"
 #include "reports/engine/Relatorio.h"
 #include "reports/screens/CamposDasContas.h"
-#include "ui/EditData.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -41,19 +40,7 @@ TListagemDoResumoDosSaldos::TListagemDoResumoDosSaldos(const TItemDoMenu& item, 
     contas->addWidget(mContaFinal);
     f->addRow(QStringLiteral("Conta"), contas);
 
-    mDataInicial = new TEditData;
-    mDataInicial->setObjectName(QStringLiteral("mDataInicial"));
-    mDataFinal = new TEditData;
-    mDataFinal->setObjectName(QStringLiteral("mDataFinal"));
-    auto* periodo = new QHBoxLayout;
-    for (QDateEdit* d : {mDataInicial, mDataFinal}) {
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        d->setCalendarPopup(true);
-    }
-    periodo->addWidget(mDataInicial);
-    periodo->addWidget(new QLabel(QStringLiteral("a")));
-    periodo->addWidget(mDataFinal);
-    periodo->addStretch();
+    QHBoxLayout* periodo = CamposDasContas::Periodo(mDataInicial, mDataFinal);
     f->addRow(QStringLiteral("Período"), periodo);
 
     mDepartamento = new QLineEdit;

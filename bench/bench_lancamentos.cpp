@@ -11,7 +11,6 @@
 //                    reuses the generated company instead of generating it again
 
 #include "MedidasDoProcesso.h"
-#include "app/SessaoAtual.h"
 #include "common/Erro.h"
 #include "common/FusoHorario.h"
 #include "common/Interacao.h"
@@ -21,6 +20,7 @@
 #include "db/Credenciais.h"
 #include "ledger/ClssMovtoDiario.h"
 #include "ledger/DMMovimento.h"
+#include "sessao/SessaoAtual.h"
 #include "system/DMPrincipal.h"
 #include "system/EmpresaDeDemonstracao.h"
 #include "system/EsquemaDoSistema.h"

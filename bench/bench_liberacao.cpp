@@ -14,7 +14,6 @@
 //                    the generated entries, 2021 to 2025)
 
 #include "MedidasDoProcesso.h"
-#include "app/SessaoAtual.h"
 #include "common/Erro.h"
 #include "common/FusoHorario.h"
 #include "common/Interacao.h"
@@ -23,6 +22,7 @@
 #include "db/Credenciais.h"
 #include "ledger/DMMovimento.h"
 #include "ledger/LiberacaoDoMovimento.h"
+#include "sessao/SessaoAtual.h"
 #include "system/DMPrincipal.h"
 
 #include <QCommandLineParser>

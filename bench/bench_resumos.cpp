@@ -10,7 +10,6 @@
 //   --repeticoes N   runs of each builder (default 3); the median is shown
 
 #include "MedidasDoProcesso.h"
-#include "app/SessaoAtual.h"
 #include "common/Erro.h"
 #include "common/FusoHorario.h"
 #include "common/Interacao.h"
@@ -19,6 +18,7 @@
 #include "db/BancoDeDados.h"
 #include "reports/DMRelatorios.h"
 #include "reports/DadosDosResumos.h"
+#include "sessao/SessaoAtual.h"
 #include "system/DMPrincipal.h"
 
 #include <QCommandLineParser>

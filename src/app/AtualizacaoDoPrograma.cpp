@@ -1,6 +1,6 @@
 #include "app/AtualizacaoDoPrograma.h"
 
-#include "app/ClssPrograma.h"
+#include "sessao/ClssPrograma.h"
 
 #include <QCoreApplication>
 

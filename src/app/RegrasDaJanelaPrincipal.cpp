@@ -2,7 +2,8 @@
 
 #include "common/Interacao.h"
 #include "common/Rotinas.h"
-#include "system/ClssConfiguracaoDoUsuario.h"
+#include "sessao/ClssConfiguracaoDoUsuario.h"
+#include "sessao/EstadoDaMaquina.h"
 #include "system/Configuracao.h"
 
 QRect GeometriaDaJanelaPrincipal(const QRect& tela) {
@@ -45,4 +46,11 @@ int MudaTamanhoDaFonte(int passo, const TGravaConfiguracao& grava) {
 
 int MudaTamanhoDaFonte(int passo) {
     return MudaTamanhoDaFonte(passo, &GravaConfiguracao);
+}
+
+bool VerificaUltimaExecucao(TEstadoDaMaquina& estado, const QDate& hoje) {
+    const TDecisaoDeAtualizacao decisao = DecideVerificacaoDeAtualizacao(estado.UltimaExecucao(), hoje);
+    if (decisao.gravaHoje)
+        estado.GravaUltimaExecucao(hoje);
+    return decisao.verifica;
 }

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class TEstadoDaMaquina;
+
 // Size and place of the main window on a screen (when it is not maximized): top at
 // the screen's top; width screen − 20 up to 1024 pixels wide, else 1298; centred
 // horizontally (a screen narrower than 1298 gets a negative left edge); height
@@ -30,6 +32,10 @@ struct TDecisaoDeAtualizacao {
     bool verifica = false;
 };
 TDecisaoDeAtualizacao DecideVerificacaoDeAtualizacao(const QString& ultimaExecucao, const QDate& hoje);
+
+// Compares the machine's last run with `hoje`, stores `hoje` when they differ, and
+// answers whether the update check runs now (first start of a Monday or a Thursday).
+bool VerificaUltimaExecucao(TEstadoDaMaquina& estado, const QDate& hoje);
 
 // Font size buttons: TamanhoDaFonte of the user configuration moves by `passo`
 // within 8..12, the user is told the new size and asked whether to keep it; on "S"

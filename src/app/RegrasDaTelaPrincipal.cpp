@@ -1,8 +1,8 @@
 #include "app/RegrasDaTelaPrincipal.h"
 
-#include "app/EstadoDaMaquina.h"
-#include "app/PapelDeParede.h"
 #include "common/Rotinas.h"
+#include "sessao/EstadoDaMaquina.h"
+#include "ui/PapelDeParede.h"
 
 #include <QDir>
 #include <QFileInfo>

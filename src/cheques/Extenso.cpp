@@ -1,6 +1,6 @@
 #include "cheques/Extenso.h"
 
-#include "system/ClssConfiguracaoDoUsuario.h"
+#include "sessao/ClssConfiguracaoDoUsuario.h"
 
 #include <charconv>
 #include <cmath>

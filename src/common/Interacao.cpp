@@ -1,6 +1,5 @@
 #include "common/Interacao.h"
 
-#include "app/SessaoAtual.h"
 
 #include <QTextStream>
 
@@ -46,14 +45,6 @@ QString Pergunta(const QString& texto, const QString& padrao) {
     const QString def = padrao == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("N");
     const QString r = InteracaoAtual()->Pergunta(texto, def);
     return r == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("N");
-}
-
-bool TemPermissao(int nivel, const QString& mensagem) {
-    if (SessaoAtual().NivelDoUsuario < nivel)
-        return true;
-    if (mensagem != QLatin1String("SEM BIP"))
-        MostraMensagem(mensagem);
-    return false;
 }
 
 TCursorOcupado::TCursorOcupado() {

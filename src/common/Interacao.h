@@ -45,9 +45,6 @@ inline void MostraMensagem(const char* texto) {
 // otherwise "N" is the default.
 QString Pergunta(const QString& texto, const QString& padrao);
 
-// True when the session user's level is below `nivel`; otherwise shows `mensagem`
-// (unless it is "SEM BIP") and answers false.
-bool TemPermissao(int nivel, const QString& mensagem);
 
 // Shows the busy cursor for the lifetime of the object.
 class TCursorOcupado {

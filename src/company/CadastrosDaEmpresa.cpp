@@ -1,6 +1,6 @@
 #include "company/CadastrosDaEmpresa.h"
 
-#include "app/SessaoAtual.h"
+#include "sessao/SessaoAtual.h"
 
 #include "common/Interacao.h"
 #include "common/Rotinas.h"

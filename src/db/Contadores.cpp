@@ -1,7 +1,6 @@
 #include "db/Contadores.h"
 
 #include "common/Rotinas.h"
-#include "system/DMPrincipal.h"
 
 #include <QRegularExpression>
 
@@ -76,8 +75,4 @@ qint64 ProximoIdentificador(TBancoDeDados& banco, const QString& tabela, const Q
         },
         500);
     return resultado;
-}
-
-qint64 GeraIdentificador(const QString& tabela, const QString& campo) {
-    return ProximoIdentificador(DMPrincipal().Banco, tabela, campo, TModoDoContador::Sistema);
 }

@@ -21,6 +21,3 @@ enum class TModoDoContador {
 // only (checked to be plain identifiers).
 qint64 ProximoIdentificador(TBancoDeDados& banco, const QString& tabela, const QString& campo,
                             TModoDoContador modo);
-
-// Through the system connection (GERAID of the system database).
-qint64 GeraIdentificador(const QString& tabela, const QString& campo);

@@ -1,10 +1,10 @@
 #include "db/TabelaEditada.h"
 
-#include "app/SessaoAtual.h"
 #include "common/Interacao.h"
 #include "common/Rotinas.h"
 #include "common/Win1252.h"
 #include "db/Notificador.h"
+#include "sessao/SessaoAtual.h"
 
 #include <QRegularExpression>
 

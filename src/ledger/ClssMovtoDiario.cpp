@@ -1,7 +1,7 @@
 #include "ledger/ClssMovtoDiario.h"
 
-#include "app/SessaoAtual.h"
 #include "common/Rotinas.h"
+#include "sessao/SessaoAtual.h"
 
 TClssMovtoDiario::TClssMovtoDiario(TDMMovimento& modulo) : Modulo(modulo) {
     Limpa();

@@ -2,8 +2,8 @@
 // The entry record: carries the values of one new entry between a screen and the
 // entries module. Each screen that creates entries owns one.
 
+#include "common/Dinheiro.h"
 #include "ledger/DMMovimento.h"
-#include "ledger/Dinheiro.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,6 +1,5 @@
 #include "ledger/DMMovimento.h"
 
-#include "app/SessaoAtual.h"
 #include "common/Erro.h"
 #include "common/Interacao.h"
 #include "common/Rotinas.h"
@@ -10,6 +9,7 @@
 #include "db/Notificador.h"
 #include "db/TabelaEditada.h"
 #include "ledger/ClssMovtoDiario.h"
+#include "sessao/SessaoAtual.h"
 
 #include <QSet>
 

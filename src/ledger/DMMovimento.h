@@ -15,8 +15,8 @@
 // Pressione ESC para cancelar!") is thrown. Database errors are thrown as TErro with
 // the database's text; callers show them.
 
+#include "common/Dinheiro.h"
 #include "db/BancoDeDados.h"
-#include "ledger/Dinheiro.h"
 #include "ledger/DivisaoDeTipos.h"
 #include "ledger/ExtratoDaConta.h"
 

@@ -1,12 +1,12 @@
 #include "ledger/DadosDeDemonstracao.h"
 
-#include "app/SessaoAtual.h"
 #include "common/Erro.h"
 #include "common/Rotinas.h"
 #include "company/DMDaEmpresa.h"
 #include "db/Contadores.h"
 #include "ledger/ClssMovtoDiario.h"
 #include "ledger/DMMovimento.h"
+#include "sessao/SessaoAtual.h"
 #include "system/DMPrincipal.h"
 
 #include <QDate>

@@ -3,7 +3,7 @@
 // only, edited by the split dialog and written as the entry's type lines by the store.
 // Amounts are kept without sign; the store gives them the sign of the entry.
 
-#include "ledger/Dinheiro.h"
+#include "common/Dinheiro.h"
 
 #include <QAbstractTableModel>
 #include <QList>

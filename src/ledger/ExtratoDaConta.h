@@ -4,7 +4,7 @@
 // with balances, the running balance MSALDO. Rows are ordered by account, date, money
 // in before money out, type and identifier. The view never writes.
 
-#include "ledger/Dinheiro.h"
+#include "common/Dinheiro.h"
 
 #include <QAbstractTableModel>
 #include <QDate>

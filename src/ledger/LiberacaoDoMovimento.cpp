@@ -1,10 +1,10 @@
 #include "ledger/LiberacaoDoMovimento.h"
 
-#include "app/SessaoAtual.h"
 #include "common/Rotinas.h"
 #include "company/DMDaEmpresa.h"
 #include "db/BancoDeDados.h"
 #include "ledger/DMMovimento.h"
+#include "sessao/SessaoAtual.h"
 #include "system/CalculaSenha.h"
 
 #include <QDateTime>

@@ -18,7 +18,7 @@
 // - the total is summed as money (4 decimal places), so entries that cancel out leave
 //   no carry-forward entry of a floating-point residue.
 
-#include "ledger/Dinheiro.h"
+#include "common/Dinheiro.h"
 
 #include <QDate>
 #include <QList>

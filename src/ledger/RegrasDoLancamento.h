@@ -3,7 +3,7 @@
 // the history code and the caret after the standard history text, the amount of the
 // form, the checks of a new entry in their order, and the search in the account view.
 
-#include "ledger/Dinheiro.h"
+#include "common/Dinheiro.h"
 
 #include <QDate>
 #include <QString>

@@ -1,10 +1,10 @@
 #include "reports/DMRelatorios.h"
 
-#include "app/SessaoAtual.h"
 #include "common/Erro.h"
 #include "common/Interacao.h"
 #include "common/Rotinas.h"
 #include "reports/ExecucaoDosCheques.h"
+#include "sessao/SessaoAtual.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #include "reports/DadosDosResumos.h"
 
+#include "common/Dinheiro.h"
 #include "common/Erro.h"
 #include "common/Rotinas.h"
 #include "db/BancoDeDados.h"
-#include "ledger/Dinheiro.h"
 #include "reports/CondicaoDaConsulta.h"
 #include "reports/DMRelatorios.h"
 

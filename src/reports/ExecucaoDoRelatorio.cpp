@@ -1,6 +1,5 @@
 #include "reports/ExecucaoDoRelatorio.h"
 
-#include "app/SessaoAtual.h"
 #include "common/Erro.h"
 #include "common/Rotinas.h"
 #include "company/ClssCadEmpresa.h"
@@ -10,7 +9,8 @@
 #include "reports/DadosDoExtrato.h"
 #include "reports/DadosDosResumos.h"
 #include "reports/engine/Relatorio.h"
-#include "system/ClssConfiguracaoDoUsuario.h"
+#include "sessao/ClssConfiguracaoDoUsuario.h"
+#include "sessao/SessaoAtual.h"
 
 #include <QFileInfo>
 #include <QSet>

@@ -1,7 +1,7 @@
 #include "reports/ExportacaoDaGrade.h"
 
+#include "common/Dinheiro.h"
 #include "common/Erro.h"
-#include "ledger/Dinheiro.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,10 +1,10 @@
 #include "system/Configuracao.h"
 
-#include "app/SessaoAtual.h"
 #include "common/Interacao.h"
 #include "common/Rotinas.h"
 #include "db/Contadores.h"
-#include "system/ClssConfiguracaoDoUsuario.h"
+#include "sessao/ClssConfiguracaoDoUsuario.h"
+#include "sessao/SessaoAtual.h"
 #include "system/DMPrincipal.h"
 
 namespace {

@@ -1,9 +1,10 @@
 #include "system/DMPrincipal.h"
 
-#include "app/SessaoAtual.h"
 #include "common/Interacao.h"
 #include "common/Rotinas.h"
+#include "db/Contadores.h"
 #include "db/Credenciais.h"
+#include "sessao/SessaoAtual.h"
 
 #include <QDir>
 #include <QFile>
@@ -226,4 +227,8 @@ void TDMPrincipal::ApagaArquivoDaEmpresa(const QString& codigo) {
                             QStringLiteral("KWL") + codigo + BDPrincipal.Extensao;
     if (QFile::exists(arquivo) && !QFile::remove(arquivo))
         throw TErro(QStringLiteral("Erro: não foi possível apagar o arquivo %1").arg(arquivo));
+}
+
+qint64 GeraIdentificador(const QString& tabela, const QString& campo) {
+    return ProximoIdentificador(DMPrincipal().Banco, tabela, campo, TModoDoContador::Sistema);
 }

@@ -57,3 +57,6 @@ private:
 
 // The process-wide system data module.
 TDMPrincipal& DMPrincipal();
+
+// Next identifier of `campo` in `tabela` from the system database's counters.
+qint64 GeraIdentificador(const QString& tabela, const QString& campo);

@@ -1,10 +1,10 @@
 #include "system/Usuarios.h"
 
-#include "app/ClssPrograma.h"
-#include "app/SessaoAtual.h"
 #include "common/Interacao.h"
 #include "common/Rotinas.h"
 #include "db/Contadores.h"
+#include "sessao/ClssPrograma.h"
+#include "sessao/SessaoAtual.h"
 #include "system/CalculaSenha.h"
 #include "system/Configuracao.h"
 #include "system/DMPrincipal.h"

@@ -188,9 +188,10 @@ void TAgrupamentoDaGrade::FonteDadosMudaram(const QModelIndex& inicio, const QMo
     if (Agrupado() && valores && naFaixa(mSomadas)) {
         for (TGrupo& g : mGrupos)
             for (int s = 0; s < mSomadas.size(); ++s) {
-                double soma = 0;
+                TDinheiro soma;
                 for (int k = g.inicio; k < g.fim; ++k)
-                    soma += sourceModel()->index(mOrdem.at(k), mSomadas.at(s)).data(Qt::EditRole).toDouble();
+                    soma += TDinheiro::DeVariant(
+                        sourceModel()->index(mOrdem.at(k), mSomadas.at(s)).data(Qt::EditRole));
                 g.somas[s] = soma;
             }
         if (!mLinhas.isEmpty())
@@ -270,11 +271,11 @@ QList<int> TAgrupamentoDaGrade::ConstroiNivel(int nivel, int inicio, int fim, in
         g.id = idDoPai + kSeparadorDeNivel + IdDaChave(mColunas.at(nivel), chave);
         g.inicio = i;
         g.fim = j;
-        g.somas = QList<double>(mSomadas.size(), 0.0);
+        g.somas = QList<TDinheiro>(mSomadas.size());
         for (int s = 0; s < mSomadas.size(); ++s)
             for (int k = i; k < j; ++k)
                 g.somas[s] +=
-                    sourceModel()->index(mOrdem.at(k), mSomadas.at(s)).data(Qt::EditRole).toDouble();
+                    TDinheiro::DeVariant(sourceModel()->index(mOrdem.at(k), mSomadas.at(s)).data(Qt::EditRole));
         const int indice = int(mGrupos.size());
         mPorId.insert(g.id, indice);
         const QString id = g.id;
@@ -494,11 +495,11 @@ int TAgrupamentoDaGrade::Quantidade(int linha) const {
     return g.fim - g.inicio;
 }
 
-double TAgrupamentoDaGrade::Soma(int linha, int coluna) const {
+TDinheiro TAgrupamentoDaGrade::Soma(int linha, int coluna) const {
     if (!EhGrupo(linha))
-        return 0;
+        return {};
     const int s = int(mSomadas.indexOf(coluna));
-    return s < 0 ? 0 : mGrupos.at(mLinhas.at(linha).grupo).somas.at(s);
+    return s < 0 ? TDinheiro() : mGrupos.at(mLinhas.at(linha).grupo).somas.at(s);
 }
 
 QString TAgrupamentoDaGrade::TextoDoGrupo(int linha) const {
@@ -668,7 +669,7 @@ QVariant TAgrupamentoDaGrade::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
     case Qt::EditRole:
         if (somada)
-            return Soma(linha, index.column());
+            return Soma(linha, index.column()).ParaDouble();
         if (index.column() == mColunas.at(g.nivel))
             return TextoDoGrupo(linha);
         return {};

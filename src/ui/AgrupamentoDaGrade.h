@@ -15,6 +15,8 @@
 // the rebuild (the view's cursor and selection follow them), and the collapsed groups
 // stay collapsed while the group columns stay the same.
 
+#include "common/Dinheiro.h"
+
 #include <QAbstractProxyModel>
 #include <QHash>
 #include <QList>
@@ -69,7 +71,8 @@ public:
     int Nivel(int linha) const; // -1 for rows that are not group rows
     bool Recolhido(int linha) const;
     int Quantidade(int linha) const; // source rows inside a group row (0 for others)
-    double Soma(int linha, int coluna) const;
+    // Exact sum of a summed column over the group's source rows.
+    TDinheiro Soma(int linha, int coluna) const;
     QString TextoDoGrupo(int linha) const;
 
     // Collapses or expands a group row; other rows are left alone.
@@ -117,7 +120,7 @@ private:
         int inicio = 0; // [inicio, fim) in mOrdem
         int fim = 0;
         QList<int> filhos; // inner groups; empty at the innermost level
-        QList<double> somas;
+        QList<TDinheiro> somas;
     };
     struct TLinha {
         int grupo = -1; // group row: index in mGrupos

@@ -2,7 +2,7 @@
 
 #include "common/Erro.h"
 #include "common/Interacao.h"
-#include "system/ClssConfiguracaoDoUsuario.h"
+#include "sessao/ClssConfiguracaoDoUsuario.h"
 #include "ui/BarraVerdeSup.h"
 #include "ui/BotaoFechar.h"
 #include "ui/MaisNovoMeuBrowse.h"

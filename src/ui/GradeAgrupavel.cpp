@@ -311,13 +311,13 @@ void TGradeAgrupavel::DefineColunasSomadas(const QList<int>& colunas) {
     mAgrupamento->DefineColunasSomadas(colunas);
 }
 
-void TGradeAgrupavel::DefineFormatoDaSoma(std::function<QString(double)> formato) {
+void TGradeAgrupavel::DefineFormatoDaSoma(std::function<QString(TDinheiro)> formato) {
     mFormato = std::move(formato);
     mRodape->DefineFormato(mFormato);
     viewport()->update();
 }
 
-QString TGradeAgrupavel::TextoDaSoma(double soma) const {
+QString TGradeAgrupavel::TextoDaSoma(TDinheiro soma) const {
     return mFormato ? mFormato(soma) : TRodapeDaGrade::FormatoPadrao(soma);
 }
 

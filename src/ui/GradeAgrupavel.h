@@ -96,8 +96,8 @@ public:
 
     // Columns summed in the group rows, and how sums are written there.
     void DefineColunasSomadas(const QList<int>& colunas);
-    void DefineFormatoDaSoma(std::function<QString(double)> formato);
-    QString TextoDaSoma(double soma) const;
+    void DefineFormatoDaSoma(std::function<QString(TDinheiro)> formato);
+    QString TextoDaSoma(TDinheiro soma) const;
 
     // Which columns may be grouped; by default every column shown.
     void DefineRegraDeAgrupamento(std::function<bool(int coluna)> regra);
@@ -150,7 +150,7 @@ private:
     QPointer<TPainelDeGrupos> mPainel;
     QPointer<TRodapeDaGrade> mRodape;
     std::function<bool(int)> mRegra;
-    std::function<QString(double)> mFormato;
+    std::function<QString(TDinheiro)> mFormato;
     int mAltura = 0;
     int mAlturaDoEstilo = 0;
     int mAlturaPendente = 0; // height dragged in the row header, given to all rows on release

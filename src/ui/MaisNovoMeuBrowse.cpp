@@ -1,8 +1,8 @@
 #include "ui/MaisNovoMeuBrowse.h"
 
-#include "app/ClssPrograma.h"
 #include "common/Interacao.h"
-#include "system/ClssConfiguracaoDoUsuario.h"
+#include "sessao/ClssConfiguracaoDoUsuario.h"
+#include "sessao/ClssPrograma.h"
 #include "ui/DelegadosDaGrade.h"
 #include "ui/EditData.h"
 #include "ui/EditValor.h"

@@ -64,9 +64,9 @@ void TRodapeDaGrade::DefineFormato(TFormato formato) {
     Recalcula();
 }
 
-QString TRodapeDaGrade::FormatoPadrao(double soma) {
+QString TRodapeDaGrade::FormatoPadrao(TDinheiro soma) {
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);
-    return br.toString(Arredonda(soma, 2), 'f', 2);
+    return soma.Formatado(2);
 }
 
 QLabel* TRodapeDaGrade::AdicionaTotal(const QString& nome, int coluna) {
@@ -74,7 +74,7 @@ QLabel* TRodapeDaGrade::AdicionaTotal(const QString& nome, int coluna) {
     rotulo->setObjectName(nome);
     rotulo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     rotulo->setContentsMargins(2, 0, 4, 0);
-    mTotais.append({nome, coluna, rotulo, 0.0});
+    mTotais.append({nome, coluna, rotulo, TDinheiro()});
     Recalcula();
     Reposiciona();
     return rotulo;
@@ -106,19 +106,19 @@ QString TRodapeDaGrade::Texto(const QString& nome) const {
     return t ? t->rotulo->text() : QString();
 }
 
-double TRodapeDaGrade::Soma(const QString& nome) const {
+TDinheiro TRodapeDaGrade::Soma(const QString& nome) const {
     const TTotal* t = Total(nome);
-    return t ? t->soma : 0.0;
+    return t ? t->soma : TDinheiro();
 }
 
 void TRodapeDaGrade::Recalcula() {
     const int linhas = mModelo ? mModelo->rowCount() : 0;
     const int colunas = mModelo ? mModelo->columnCount() : 0;
     for (TTotal& t : mTotais) {
-        t.soma = 0;
+        t.soma = TDinheiro();
         if (t.coluna >= 0 && t.coluna < colunas)
             for (int l = 0; l < linhas; ++l)
-                t.soma += mModelo->index(l, t.coluna).data(Qt::EditRole).toDouble();
+                t.soma += TDinheiro::DeVariant(mModelo->index(l, t.coluna).data(Qt::EditRole));
         t.rotulo->setText(mFormato ? mFormato(t.soma) : FormatoPadrao(t.soma));
     }
 }

@@ -7,6 +7,8 @@
 //
 // Each total is a QLabel named by its key, so that other code (and tests) can find it.
 
+#include "common/Dinheiro.h"
+
 #include <QFrame>
 #include <QList>
 #include <QPointer>
@@ -20,19 +22,20 @@ class QTableView;
 class TRodapeDaGrade : public QFrame {
     Q_OBJECT
 public:
-    using TFormato = std::function<QString(double soma)>;
+    using TFormato = std::function<QString(TDinheiro soma)>;
 
     explicit TRodapeDaGrade(QTableView* grade, QWidget* parent = nullptr);
     ~TRodapeDaGrade() override;
 
-    // The rows summed. Values are read with Qt::EditRole and taken as numbers.
+    // The rows summed. Values are read with Qt::EditRole and added as money, exactly
+    // (to the ten-thousandth of a real).
     void DefineModelo(QAbstractItemModel* modelo);
     QAbstractItemModel* Modelo() const { return mModelo; }
 
     // How sums are written; by default two decimals with a decimal comma and the
     // thousands dot ("1.234,56").
     void DefineFormato(TFormato formato);
-    static QString FormatoPadrao(double soma);
+    static QString FormatoPadrao(TDinheiro soma);
 
     // Adds a total named `nome` (its label's object name) for a model column; the
     // column may be given later (-1: not shown).
@@ -40,7 +43,7 @@ public:
     void DefineColuna(const QString& nome, int coluna);
     QLabel* Rotulo(const QString& nome) const;
     QString Texto(const QString& nome) const;
-    double Soma(const QString& nome) const;
+    TDinheiro Soma(const QString& nome) const;
 
     void Recalcula();
     void Reposiciona();
@@ -55,7 +58,7 @@ private:
         QString nome;
         int coluna = -1;
         QLabel* rotulo = nullptr;
-        double soma = 0;
+        TDinheiro soma;
     };
     const TTotal* Total(const QString& nome) const;
 

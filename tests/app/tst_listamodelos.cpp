@@ -1,6 +1,6 @@
 // Report template variants listed from the data directory's Relatorios folder.
 
-#include "app/ListaModelos.h"
+#include "reports/ListaModelos.h"
 #include "system/DMPrincipal.h"
 
 #include <QDir>

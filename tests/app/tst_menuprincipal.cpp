@@ -2,15 +2,15 @@
 // closing, first show, header, font buttons; the size rule and the daily update trigger.
 
 #include "InteracaoRoteirizada.h"
-#include "app/EstadoDaMaquina.h"
 #include "app/RegrasDaJanelaPrincipal.h"
-#include "app/SessaoAtual.h"
 #include "app/TraducaoDasGrades.h"
 #include "app/screens/MenuPrincipal.h"
 #include "app/screens/MudaAData.h"
 #include "app/screens/RegistraTelasBasicas.h"
 #include "common/Erro.h"
-#include "system/ClssConfiguracaoDoUsuario.h"
+#include "sessao/ClssConfiguracaoDoUsuario.h"
+#include "sessao/EstadoDaMaquina.h"
+#include "sessao/SessaoAtual.h"
 #include "ui/FormBasico.h"
 
 #include <QAction>
@@ -777,10 +777,11 @@ void TstMenuPrincipal::ultimaExecucaoGravada() {
     TEstadoDaMaquina estado;
     QCOMPARE(estado.UltimaExecucao(), QString());
     estado.GravaUltimaExecucao(Quarta);
-    QVERIFY(estado.VerificaUltimaExecucao(Quinta));
+    QVERIFY(VerificaUltimaExecucao(estado, Quinta));
     QCOMPARE(estado.UltimaExecucao(), QStringLiteral("07/03/2024"));
     // Second start the same Thursday: no check.
-    QVERIFY(!TEstadoDaMaquina().VerificaUltimaExecucao(Quinta));
+    TEstadoDaMaquina outraVez;
+    QVERIFY(!VerificaUltimaExecucao(outraVez, Quinta));
 
     // Kept in section "Contabilidade" of the user's settings, with the window state.
     estado.GravaJanelaMaximizada(true);

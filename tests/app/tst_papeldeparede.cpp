@@ -1,6 +1,6 @@
 // Wallpaper fit of the home screen and of the login window.
 
-#include "app/PapelDeParede.h"
+#include "ui/PapelDeParede.h"
 
 #include <QTest>
 

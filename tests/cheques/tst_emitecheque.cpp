@@ -8,8 +8,6 @@
 #include "../ledger/EmpresaDoMovimento.h"
 #include "InteracaoRoteirizada.h"
 
-#include "app/ItensDoMenu.h"
-#include "app/SessaoAtual.h"
 #include "cheques/NumeroDoDocumento.h"
 #include "cheques/screens/EmiteCheque.h"
 #include "company/CadastrosDaEmpresa.h"
@@ -19,10 +17,12 @@
 #include "reports/ExecucaoDoRelatorio.h"
 #include "reports/FuncoesDoRelatorio.h"
 #include "reports/engine/Relatorio.h"
-#include "system/ClssConfiguracaoDoUsuario.h"
+#include "sessao/ClssConfiguracaoDoUsuario.h"
+#include "sessao/SessaoAtual.h"
 #include "system/DMPrincipal.h"
 #include "ui/ComboDeBusca.h"
 #include "ui/EditValor.h"
+#include "ui/ItensDoMenu.h"
 
 #include <QCheckBox>
 #include <QComboBox>

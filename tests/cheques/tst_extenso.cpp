@@ -1,7 +1,7 @@
 // Amount in words and balance formatting.
 
 #include "cheques/Extenso.h"
-#include "system/ClssConfiguracaoDoUsuario.h"
+#include "sessao/ClssConfiguracaoDoUsuario.h"
 
 #include <QTest>
 

@@ -6,11 +6,11 @@
 #include "EmpresaDeTeste.h"
 #include "InteracaoRoteirizada.h"
 
-#include "app/SessaoAtual.h"
 #include "company/CadastrosDaEmpresa.h"
 #include "company/ClssCadContaBancaria.h"
 #include "company/ClssCadDepartamentos.h"
 #include "company/DMDaEmpresa.h"
+#include "sessao/SessaoAtual.h"
 #include "system/DMPrincipal.h"
 
 #include <QAbstractItemModelTester>

@@ -4,8 +4,8 @@
 
 #include "InteracaoRoteirizada.h"
 
-#include "app/SessaoAtual.h"
 #include "db/TabelaEditada.h"
+#include "sessao/SessaoAtual.h"
 #include "system/EsquemaDoSistema.h"
 
 #include <QAbstractItemModelTester>

@@ -5,7 +5,7 @@
 #include "EmpresaDoMovimento.h"
 #include "InteracaoRoteirizada.h"
 
-#include "app/SessaoAtual.h"
+#include "sessao/SessaoAtual.h"
 
 #include <QTest>
 

@@ -6,11 +6,11 @@
 #include "EmpresaDoMovimento.h"
 #include "InteracaoRoteirizada.h"
 
-#include "app/SessaoAtual.h"
 #include "company/CadastrosDaEmpresa.h"
 #include "company/screens/DelegadosDosCadastros.h"
 #include "db/TabelaEditada.h"
 #include "ledger/screens/DetalhesDosSaldos.h"
+#include "sessao/SessaoAtual.h"
 #include "ui/EditData.h"
 
 #include <QApplication>

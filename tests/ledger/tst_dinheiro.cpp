@@ -1,7 +1,7 @@
 // Money in the record objects: four decimal places, rounding half away from zero,
 // typed amounts in either decimal convention, Brazilian formatting.
 
-#include "ledger/Dinheiro.h"
+#include "common/Dinheiro.h"
 
 #include "common/Erro.h"
 

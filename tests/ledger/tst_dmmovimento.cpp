@@ -7,7 +7,7 @@
 #include "EmpresaDoMovimento.h"
 #include "InteracaoRoteirizada.h"
 
-#include "app/SessaoAtual.h"
+#include "sessao/SessaoAtual.h"
 
 #include <QAbstractItemModelTester>
 #include <QTest>

@@ -8,8 +8,8 @@
 #include "EmpresaDoMovimento.h"
 #include "InteracaoRoteirizada.h"
 
-#include "app/SessaoAtual.h"
 #include "ledger/LiberacaoDoMovimento.h"
+#include "sessao/SessaoAtual.h"
 #include "system/CalculaSenha.h"
 
 #include <QTest>

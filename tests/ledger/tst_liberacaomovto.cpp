@@ -6,10 +6,10 @@
 #include "EmpresaDoMovimento.h"
 #include "InteracaoRoteirizada.h"
 
-#include "app/SessaoAtual.h"
 #include "company/CadastrosDaEmpresa.h"
 #include "ledger/LiberacaoDoMovimento.h"
 #include "ledger/screens/LiberacaoMovto.h"
+#include "sessao/SessaoAtual.h"
 #include "system/CalculaSenha.h"
 #include "ui/ComboDeBusca.h"
 #include "ui/EditData.h"

@@ -7,7 +7,6 @@
 #include "EmpresaDoMovimento.h"
 #include "InteracaoRoteirizada.h"
 
-#include "app/SessaoAtual.h"
 #include "common/ValorDigitado.h"
 #include "company/CadastrosDaEmpresa.h"
 #include "company/ClssCadEmpresa.h"
@@ -18,7 +17,8 @@
 #include "ledger/screens/GradeDoExtrato.h"
 #include "ledger/screens/GraficoDoExtrato.h"
 #include "ledger/screens/MovimentoDiario.h"
-#include "system/ClssConfiguracaoDoUsuario.h"
+#include "sessao/ClssConfiguracaoDoUsuario.h"
+#include "sessao/SessaoAtual.h"
 #include "ui/AgrupamentoDaGrade.h"
 #include "ui/ComboDeBusca.h"
 #include "ui/EditData.h"

@@ -6,17 +6,19 @@
 #include "EmpresaDeTeste.h"
 #include "InteracaoRoteirizada.h"
 
-#include "app/ItensDoMenu.h"
-#include "app/SessaoAtual.h"
 #include "company/ClssCadEmpresa.h"
 #include "company/DMDaEmpresa.h"
+#include "app/screens/MenuPrincipal.h"
 #include "reports/DMRelatorios.h"
 #include "reports/DadosDosCheques.h"
 #include "reports/FuncoesDoRelatorio.h"
 #include "reports/engine/Relatorio.h"
 #include "reports/screens/ListagemDeChequesECopias.h"
+#include "sessao/SessaoAtual.h"
 #include "system/DMPrincipal.h"
+#include "ui/ItensDoMenu.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -83,6 +85,7 @@ private slots:
     void chequesDoPeriodo();
     void lancamentoUnico();
     void reimprimePelaTela();
+    void teclasVaoParaATelaDaFrente();
 };
 
 void TstChequesECopias::initTestCase() {
@@ -241,6 +244,35 @@ void TstChequesECopias::reimprimePelaTela() {
     QCOMPARE(interacao.mensagens.size(), 1);
     QVERIFY(interacao.mensagens.first().startsWith(QStringLiteral("Erro: modelo de relatório não encontrado: ")));
     QVERIFY(interacao.mensagens.first().endsWith(QLatin1String("Relatorios/Cheques Sumido.REL")));
+}
+
+// Two report screens open in the main window: what is typed right after the second one
+// opens fills its first field and never reaches the screen behind it.
+void TstChequesECopias::teclasVaoParaATelaDaFrente() {
+    TInteracaoRoteirizada interacao;
+    EmpresaAtual().UsaDepartamentos = false;
+    TMenuPrincipal::GanchoDoLogin = nullptr;
+    TMenuPrincipal::GanchoDaVerificacaoDeAtualizacao = nullptr;
+    TMenuPrincipal principal;
+    principal.show();
+    QVERIFY(QTest::qWaitForWindowActive(&principal));
+    const TItemDoMenu& item = *ItemDoMenu(IdDoMenu::ChequesECopiasListagem);
+    const auto fabrica = [](const TItemDoMenu& i) { return new TListagemDeChequesECopias(i); };
+    auto* atras = qobject_cast<TListagemDeChequesECopias*>(principal.AbreTela(fabrica, item));
+    QVERIFY(atras);
+    // The cursor starts in the first field of the screen, not in the model list.
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(atras->mContaInicial));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("cx"));
+    QCOMPARE(atras->mContaInicial->text(), QStringLiteral("cx"));
+
+    auto* frente = qobject_cast<TListagemDeChequesECopias*>(principal.AbreTela(fabrica, item));
+    QVERIFY(frente && frente != atras);
+    // Typed at once, before any event has been processed.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("dd"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(frente->mContaInicial->text(), QStringLiteral("DD"));
+    QCOMPARE(atras->mContaInicial->text().toUpper(), QStringLiteral("CX"));
+    QCOMPARE(interacao.mensagens, QStringList());
 }
 
 QTEST_MAIN(TstChequesECopias)

@@ -4,7 +4,7 @@
 // in Portuguese and leaves no output behind.
 
 #include "db/BancoDeDados.h"
-#include "ledger/Dinheiro.h"
+#include "common/Dinheiro.h"
 
 #include <QDir>
 #include <QFile>

@@ -282,7 +282,11 @@ void TstDesenhista::campoMovidoAparecaMovidoNoRelatorio() {
     QCOMPARE(saldo->Esquerda(), 143.0);
     QCOMPARE(saldo->Topo(), 0.7);
     QVERIFY(a.Doc().MoveObjetos({saldo}, QPointF(-1, 2)));
-    QCOMPARE(a.Pilha()->count(), 6);
+    // The arrow-key steps on one selection are one undo step.
+    QCOMPARE(a.Pilha()->count(), 1);
+    a.Pilha()->undo();
+    QCOMPARE(saldo->Retangulo(), QRectF(140, 0.5, 45, 5));
+    a.Pilha()->redo();
     QVERIFY(a.desenhista->Alterado());
     QVERIFY(a.desenhista->Salva());
     QVERIFY(!a.desenhista->Alterado());

@@ -1,7 +1,7 @@
 // Reports module: parameter record, variables, named datasets and the running of
 // document templates through the engine interface.
 
-#include "app/SessaoAtual.h"
+#include "sessao/SessaoAtual.h"
 #include "common/Erro.h"
 #include "reports/DMRelatorios.h"
 

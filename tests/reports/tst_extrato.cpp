@@ -5,15 +5,15 @@
 
 #include "EmpresaDeTeste.h"
 
-#include "app/SessaoAtual.h"
+#include "common/Dinheiro.h"
 #include "common/Erro.h"
 #include "company/ClssCadEmpresa.h"
-#include "ledger/Dinheiro.h"
 #include "reports/DMRelatorios.h"
 #include "reports/DadosDoExtrato.h"
 #include "reports/ExecucaoDoRelatorio.h"
 #include "reports/FuncoesDoRelatorio.h"
 #include "reports/engine/Relatorio.h"
+#include "sessao/SessaoAtual.h"
 
 #include <QDir>
 #include <QFile>

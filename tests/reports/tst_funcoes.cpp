@@ -3,7 +3,7 @@
 #include "cheques/Extenso.h"
 #include "common/Rotinas.h"
 #include "reports/FuncoesDoRelatorio.h"
-#include "system/ClssConfiguracaoDoUsuario.h"
+#include "sessao/ClssConfiguracaoDoUsuario.h"
 
 #include "InteracaoRoteirizada.h"
 

@@ -7,17 +7,17 @@
 #include "EmpresaDeTeste.h"
 #include "InteracaoRoteirizada.h"
 
-#include "app/ItensDoMenu.h"
-#include "app/SessaoAtual.h"
+#include "common/Dinheiro.h"
 #include "company/ClssCadEmpresa.h"
 #include "company/DMDaEmpresa.h"
-#include "ledger/Dinheiro.h"
 #include "reports/DMRelatorios.h"
 #include "reports/DadosDosResumos.h"
 #include "reports/FuncoesDoRelatorio.h"
 #include "reports/engine/Relatorio.h"
 #include "reports/screens/ListagemDoResumoDosSaldos.h"
+#include "sessao/SessaoAtual.h"
 #include "system/DMPrincipal.h"
+#include "ui/ItensDoMenu.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -10,11 +10,9 @@
 #include "EmpresaDeTeste.h"
 #include "InteracaoRoteirizada.h"
 
-#include "app/ItensDoMenu.h"
-#include "app/SessaoAtual.h"
+#include "common/Dinheiro.h"
 #include "company/ClssCadEmpresa.h"
 #include "company/DMDaEmpresa.h"
-#include "ledger/Dinheiro.h"
 #include "reports/DMRelatorios.h"
 #include "reports/DadosDosResumos.h"
 #include "reports/ExecucaoDoRelatorio.h"
@@ -24,8 +22,10 @@
 #include "reports/screens/ListagemResumoMesAMes.h"
 #include "reports/screens/PainelDoResumo.h"
 #include "reports/screens/ResumoMesAMesInterativo.h"
+#include "sessao/SessaoAtual.h"
 #include "system/DMPrincipal.h"
 #include "ui/GradeAgrupavel.h"
+#include "ui/ItensDoMenu.h"
 #include "ui/RodapeDaGrade.h"
 
 #include <QBarSeries>

@@ -6,8 +6,6 @@
 #include "EmpresaDeTeste.h"
 #include "InteracaoRoteirizada.h"
 
-#include "app/ItensDoMenu.h"
-#include "app/SessaoAtual.h"
 #include "company/ClssCadEmpresa.h"
 #include "company/DMDaEmpresa.h"
 #include "reports/FuncoesDoRelatorio.h"
@@ -15,7 +13,9 @@
 #include "reports/screens/ListagemDoRazaoAnalitico.h"
 #include "reports/screens/ListagemDosCadastros.h"
 #include "reports/screens/ListagemDosTermos.h"
+#include "sessao/SessaoAtual.h"
 #include "system/DMPrincipal.h"
+#include "ui/ItensDoMenu.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 #include "BancosDeTeste.h"
 #include "InteracaoRoteirizada.h"
 
-#include "app/SessaoAtual.h"
+#include "sessao/SessaoAtual.h"
 #include "system/DMPrincipal.h"
 
 #include <QDir>

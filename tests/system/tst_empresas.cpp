@@ -5,13 +5,14 @@
 #include "EmpresaDeTeste.h"
 #include "InteracaoRoteirizada.h"
 
-#include "app/EstadoDaMaquina.h"
-#include "app/SessaoAtual.h"
 #include "company/ClssCadEmpresa.h"
 #include "company/DMDaEmpresa.h"
 #include "reports/DMRelatorios.h"
+#include "sessao/EstadoDaMaquina.h"
+#include "sessao/SessaoAtual.h"
 #include "system/DMPrincipal.h"
 #include "system/EmpresaDeDemonstracao.h"
+#include "app/EscolhaDeEmpresa.h"
 #include "system/Empresas.h"
 #include "system/EsquemaDoSistema.h"
 

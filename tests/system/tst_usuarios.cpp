@@ -3,11 +3,11 @@
 
 #include "InteracaoRoteirizada.h"
 
-#include "app/SessaoAtual.h"
 #include "common/Erro.h"
 #include "common/Rotinas.h"
+#include "sessao/ClssConfiguracaoDoUsuario.h"
+#include "sessao/SessaoAtual.h"
 #include "system/CalculaSenha.h"
-#include "system/ClssConfiguracaoDoUsuario.h"
 #include "system/DMPrincipal.h"
 #include "system/EsquemaDoSistema.h"
 #include "system/Usuarios.h"

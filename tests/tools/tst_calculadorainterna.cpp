@@ -3,13 +3,13 @@
 // stays above the others, the tape kept in the user's settings, and the F10 hook and
 // menu item that open it.
 
-#include "app/ItensDoMenu.h"
+#include "ui/ItensDoMenu.h"
 #include "app/screens/RegistraFerramentas.h"
-#include "app/screens/RegistroDeTelas.h"
 #include "tools/Calculadora.h"
 #include "tools/screens/CalculadoraInterna.h"
 #include "ui/Dialogos.h"
 #include "ui/FormMensagem.h"
+#include "ui/RegistroDeTelas.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -58,7 +58,7 @@ void Preenche(QStandardItemModel& m) {
 }
 
 QString Dinheiro(double x) {
-    return TRodapeDaGrade::FormatoPadrao(x);
+    return TRodapeDaGrade::FormatoPadrao(TDinheiro::DeDouble(x));
 }
 
 // The proxy as text: group rows with their level, caption and sums read through data(),
@@ -442,6 +442,26 @@ private slots:
         ConfereMapeamento(p);
     }
 
+    // Footer and group sums add money exactly: ten thousand cells of 0,10 are 1.000,00
+    // to the cent (floating point would drift), in the footer and in the group row.
+    void somasExatas() {
+        QStandardItemModel modelo(0, 2);
+        for (int i = 0; i < 10000; ++i)
+            modelo.appendRow({new QStandardItem(QStringLiteral("A")), new QStandardItem()});
+        for (int i = 0; i < 10000; ++i)
+            modelo.setData(modelo.index(i, 1), 0.1, Qt::EditRole);
+        TGradeAgrupavel grade;
+        grade.DefineModeloPlano(&modelo);
+        grade.DefineColunasSomadas({1});
+        grade.Rodape()->AdicionaTotal(QStringLiteral("valor"), 1);
+        grade.Rodape()->Recalcula();
+        const TDinheiro mil = TDinheiro::DeUnidades(1000 * TDinheiro::Escala);
+        QCOMPARE(grade.Rodape()->Soma(QStringLiteral("valor")), mil);
+        QCOMPARE(grade.Rodape()->Texto(QStringLiteral("valor")), QStringLiteral("1.000,00"));
+        QVERIFY(grade.AgrupaPor(0));
+        QCOMPARE(grade.Agrupamento()->Soma(0, 1), mil);
+    }
+
     // The footer sums the rows shown (the filter's), never the group rows, and keeps
     // each total under its column.
     void rodape() {
@@ -457,7 +477,7 @@ private slots:
         t.filtro.setFilterFixedString(QString());
         t.modelo.setData(t.modelo.index(0, Entrada), 1234.5);
         QCOMPARE(t.Total(QStringLiteral("entradas")), QStringLiteral("1.259,50"));
-        QCOMPARE(t.grade->Rodape()->Soma(QStringLiteral("entradas")), 1259.5);
+        QCOMPARE(t.grade->Rodape()->Soma(QStringLiteral("entradas")), TDinheiro::DeDouble(1259.5));
 
         // Under its column, through resizing, moving, scrolling and hiding.
         QLabel* entradas = t.grade->Rodape()->Rotulo(QStringLiteral("entradas"));

@@ -3,9 +3,9 @@
 
 #include "InteracaoRoteirizada.h"
 
-#include "app/SessaoAtual.h"
 #include "db/TabelaEditada.h"
-#include "system/ClssConfiguracaoDoUsuario.h"
+#include "sessao/ClssConfiguracaoDoUsuario.h"
+#include "sessao/SessaoAtual.h"
 #include "system/EsquemaDoSistema.h"
 #include "ui/DelegadosDaGrade.h"
 #include "ui/IndicadorDeLinha.h"

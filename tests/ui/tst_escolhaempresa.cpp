@@ -6,9 +6,7 @@
 #include "EmpresaDeTeste.h"
 #include "InteracaoRoteirizada.h"
 
-#include "app/EstadoDaMaquina.h"
 #include "app/RegrasDaTelaPrincipal.h"
-#include "app/SessaoAtual.h"
 #include "app/screens/FormPrincipal2.h"
 #include "app/screens/MenuPrincipal.h"
 #include "common/Rotinas.h"
@@ -16,11 +14,15 @@
 #include "company/DMDaEmpresa.h"
 #include "company/screens/CadastroEmpresas2.h"
 #include "db/TabelaEditada.h"
-#include "system/ClssConfiguracaoDoUsuario.h"
+#include "sessao/ClssConfiguracaoDoUsuario.h"
+#include "sessao/EstadoDaMaquina.h"
+#include "sessao/SessaoAtual.h"
 #include "system/DMPrincipal.h"
+#include "app/EscolhaDeEmpresa.h"
 #include "system/Empresas.h"
 #include "system/screens/CadastroEmpresas.h"
-#include "system/screens/EscolheEmpresa.h"
+#include "app/screens/EscolheEmpresa.h"
+#include "app/screens/RegistraTelasBasicas.h"
 #include "system/screens/RegistraTelasDeEmpresas.h"
 
 #include <QApplication>
@@ -74,6 +76,7 @@ private slots:
         SessaoAtual().Inicializa();
         SessaoAtual().NomeDoUsuario = QStringLiteral("ANA       ");
         ConfiguracaoDoUsuario().Inicializa();
+        RegistraTelasBasicas();
         RegistraTelasDeEmpresas();
         TMenuPrincipal::GanchoDoLogin = nullptr;
         TMenuPrincipal::GanchoDaVerificacaoDeAtualizacao = nullptr;

@@ -3,18 +3,19 @@
 
 #include "InteracaoRoteirizada.h"
 
-#include "app/PapelDeParede.h"
-#include "app/SessaoAtual.h"
 #include "app/screens/MenuPrincipal.h"
 #include "common/Rotinas.h"
+#include "sessao/SessaoAtual.h"
 #include "system/CalculaSenha.h"
 #include "system/DMPrincipal.h"
 #include "system/EsquemaDoSistema.h"
 #include "system/screens/AlteraSenhaUsuario.h"
 #include "system/screens/CadastroUsuarios.h"
 #include "system/screens/EscolhaDoUsuario.h"
+#include "app/screens/RegistraTelasBasicas.h"
 #include "system/screens/RegistraTelasDeUsuarios.h"
 #include "ui/MaisNovoMeuBrowse.h"
+#include "ui/PapelDeParede.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -220,7 +221,7 @@ private slots:
     // The refused login closes the main window before any company is chosen.
     void loginRecusadoFechaAJanelaPrincipal() {
         TInteracaoRoteirizada porta;
-        RegistraTelasDeUsuarios();
+        LigaOLogin();
         TMenuPrincipal principal;
         bool abriu = false;
         QuandoOLoginAbrir([&abriu](TEscolhaDoUsuario* janela) {

@@ -4,10 +4,7 @@
 
 #include "InteracaoRoteirizada.h"
 
-#include "app/ClssPrograma.h"
-#include "app/PapelDeParede.h"
 #include "app/RegrasDaTelaPrincipal.h"
-#include "app/SessaoAtual.h"
 #include "app/screens/AboutBox.h"
 #include "app/screens/FormPrincipal2.h"
 #include "app/screens/MenuPrincipal.h"
@@ -15,7 +12,9 @@
 #include "app/screens/RegistraTelasBasicas.h"
 #include "common/Erro.h"
 #include "common/Rotinas.h"
-#include "system/ClssConfiguracaoDoUsuario.h"
+#include "sessao/ClssConfiguracaoDoUsuario.h"
+#include "sessao/ClssPrograma.h"
+#include "sessao/SessaoAtual.h"
 #include "system/Configuracao.h"
 #include "system/DMPrincipal.h"
 #include "system/EsquemaDoSistema.h"
@@ -25,6 +24,7 @@
 #include "ui/BotaoFechar.h"
 #include "ui/Dialogos.h"
 #include "ui/FormBasico.h"
+#include "ui/PapelDeParede.h"
 
 #include <QAction>
 #include <QApplication>

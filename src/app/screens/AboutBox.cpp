@@ -1,8 +1,8 @@
 #include "app/screens/AboutBox.h"
 
-#include "app/ClssPrograma.h"
 #include "common/Rotinas.h"
-#include "system/ClssConfiguracaoDoUsuario.h"
+#include "sessao/ClssConfiguracaoDoUsuario.h"
+#include "sessao/ClssPrograma.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -1,11 +1,11 @@
 #include "app/screens/FormPrincipal2.h"
 
-#include "app/ClssPrograma.h"
 #include "app/RegrasDaTelaPrincipal.h"
-#include "app/SessaoAtual.h"
 #include "app/screens/MenuPrincipal.h"
 #include "common/Erro.h"
 #include "common/Interacao.h"
+#include "sessao/ClssPrograma.h"
+#include "sessao/SessaoAtual.h"
 #include "system/DMPrincipal.h"
 #include "ui/Dialogos.h"
 

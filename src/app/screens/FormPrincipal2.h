@@ -11,8 +11,8 @@
 // A right click opens the main window's quick-access menu; F10 opens the calculator;
 // dropping one picture file makes it the wallpaper.
 
-#include "app/PapelDeParede.h"
 #include "ui/FormBasico.h"
+#include "ui/PapelDeParede.h"
 
 #include <QImage>
 

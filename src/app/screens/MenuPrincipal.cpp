@@ -1,13 +1,13 @@
 #include "app/screens/MenuPrincipal.h"
 
-#include "app/ClssPrograma.h"
-#include "app/EstadoDaMaquina.h"
 #include "app/RegrasDaJanelaPrincipal.h"
-#include "app/SessaoAtual.h"
 #include "common/Erro.h"
 #include "common/Interacao.h"
 #include "common/Rotinas.h"
-#include "system/ClssConfiguracaoDoUsuario.h"
+#include "sessao/ClssConfiguracaoDoUsuario.h"
+#include "sessao/ClssPrograma.h"
+#include "sessao/EstadoDaMaquina.h"
+#include "sessao/SessaoAtual.h"
 #include "ui/FormBasico.h"
 
 #include <QApplication>
@@ -65,6 +65,11 @@ TMenuPrincipal::TMenuPrincipal(QWidget* parent) : QMainWindow(parent) {
 
     CriaMenus();
     connect(&RegistroDeTelas(), &TRegistroDeTelas::Mudou, this, &TMenuPrincipal::AtualizaAcoes);
+    RegistroDeTelas().ExecutaItem = [this](const QString& id) { ExecutaItem(id); };
+    RegistroDeTelas().MostraTela = [this](QWidget* tela, const TItemDoMenu& item) {
+        AbreTela([tela](const TItemDoMenu&) { return tela; }, item);
+    };
+    RegistroDeTelas().AjustaCabecalho = [this] { AjustaCabecalho(); };
 
     // Size and place, unless the window was maximized when it last closed.
     mMaximizada = TEstadoDaMaquina().JanelaMaximizada();
@@ -80,8 +85,12 @@ TMenuPrincipal::TMenuPrincipal(QWidget* parent) : QMainWindow(parent) {
 }
 
 TMenuPrincipal::~TMenuPrincipal() {
-    if (gInstancia == this)
+    if (gInstancia == this) {
         gInstancia = nullptr;
+        RegistroDeTelas().ExecutaItem = nullptr;
+        RegistroDeTelas().MostraTela = nullptr;
+        RegistroDeTelas().AjustaCabecalho = nullptr;
+    }
 }
 
 TMenuPrincipal* TMenuPrincipal::Instancia() {
@@ -283,7 +292,10 @@ void TMenuPrincipal::FormShow() {
         return;
     }
     bool verifica = false;
-    MostraErros([&] { verifica = TEstadoDaMaquina().VerificaUltimaExecucao(DataDeHoje()); });
+    MostraErros([&] {
+        TEstadoDaMaquina estado;
+        verifica = VerificaUltimaExecucao(estado, DataDeHoje());
+    });
     if (verifica && GanchoDaVerificacaoDeAtualizacao)
         MostraErros([] { GanchoDaVerificacaoDeAtualizacao(); });
     if (!isVisible())

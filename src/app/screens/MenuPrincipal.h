@@ -6,8 +6,8 @@
 // Menu items open their screens through AbreTela with the factory registered for the
 // item's id (RegistroDeTelas.h); an item without a registered screen is disabled.
 
-#include "app/ItensDoMenu.h"
-#include "app/screens/RegistroDeTelas.h"
+#include "ui/ItensDoMenu.h"
+#include "ui/RegistroDeTelas.h"
 
 #include <QColor>
 #include <QDate>

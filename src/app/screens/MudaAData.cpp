@@ -1,8 +1,8 @@
 #include "app/screens/MudaAData.h"
 
-#include "app/SessaoAtual.h"
 #include "common/Rotinas.h"
-#include "system/ClssConfiguracaoDoUsuario.h"
+#include "sessao/ClssConfiguracaoDoUsuario.h"
+#include "sessao/SessaoAtual.h"
 #include "ui/BotaoFechar.h"
 
 #include <QDateEdit>

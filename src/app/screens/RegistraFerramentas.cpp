@@ -1,13 +1,13 @@
 #include "app/screens/RegistraFerramentas.h"
 
 #include "app/AtualizacaoDoPrograma.h"
-#include "app/EstadoDaMaquina.h"
 #include "app/screens/MenuPrincipal.h"
-#include "app/screens/RegistroDeTelas.h"
+#include "sessao/EstadoDaMaquina.h"
 #include "system/DMPrincipal.h"
 #include "tools/ClienteDeRede.h"
 #include "tools/screens/CalculadoraInterna.h"
 #include "ui/Dialogos.h"
+#include "ui/RegistroDeTelas.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

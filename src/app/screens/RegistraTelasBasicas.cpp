@@ -1,15 +1,17 @@
 #include "app/screens/RegistraTelasBasicas.h"
 
 #include "app/screens/AboutBox.h"
+#include "app/screens/EscolheEmpresa.h"
 #include "app/screens/FormPrincipal2.h"
 #include "app/screens/MenuPrincipal.h"
 #include "app/screens/MudaAData.h"
-#include "app/screens/RegistroDeTelas.h"
-#include "system/ClssConfiguracaoDoUsuario.h"
+#include "sessao/ClssConfiguracaoDoUsuario.h"
 #include "system/Configuracao.h"
 #include "system/screens/ConfgDeLancamentos.h"
 #include "system/screens/ConfgDoPrograma.h"
+#include "system/screens/EscolhaDoUsuario.h"
 #include "ui/Dialogos.h"
+#include "ui/RegistroDeTelas.h"
 
 #include <functional>
 
@@ -24,8 +26,14 @@ TFabricaDeTela NoPapelDeParede(std::function<void(TFormPrincipal2*)> acao) {
 }
 } // namespace
 
+void LigaOLogin() {
+    TMenuPrincipal::GanchoDoLogin = [] { TEscolhaDoUsuario::Executa(TMenuPrincipal::Instancia()); };
+}
+
 void RegistraTelasBasicas() {
     TRegistroDeTelas& registro = RegistroDeTelas();
+    LigaOLogin();
+    registro.Registra(IdDoMenu::EmpresaEscolhe, [](const TItemDoMenu&) { return new TEscolheEmpresa; });
     registro.Registra(IdDoMenu::MudaData, [](const TItemDoMenu&) -> QWidget* {
         TMenuPrincipal* principal = TMenuPrincipal::Instancia();
         TMudaAData* dialogo = TMudaAData::Abre(principal);

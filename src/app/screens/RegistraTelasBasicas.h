@@ -5,3 +5,6 @@
 // menu) and passes the user's font size on to the dialogs whenever the configuration
 // is read.
 void RegistraTelasBasicas();
+
+// The main window's login hook: the login window opens when the window first shows.
+void LigaOLogin();

@@ -11,9 +11,9 @@
 // designer on the cheque or receipt template. A refusal shows its message, records
 // nothing and leaves the form as typed.
 
-#include "app/ItensDoMenu.h"
 #include "ledger/ClssMovtoDiario.h"
 #include "ui/FormBasico.h"
+#include "ui/ItensDoMenu.h"
 
 #include <functional>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "cheques/screens/RegistraTelasDeCheques.h"
 
-#include "app/screens/RegistroDeTelas.h"
 #include "cheques/screens/EmiteCheque.h"
 #include "reports/screens/ListagemDeChequesECopias.h"
+#include "ui/RegistroDeTelas.h"
 
 void RegistraTelasDeCheques() {
     TRegistroDeTelas& registro = RegistroDeTelas();

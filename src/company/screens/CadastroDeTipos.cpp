@@ -2,7 +2,7 @@
 
 #include "company/CadastrosDaEmpresa.h"
 #include "company/screens/DelegadosDosCadastros.h"
-#include "system/ClssConfiguracaoDoUsuario.h"
+#include "sessao/ClssConfiguracaoDoUsuario.h"
 #include "ui/EstilosDaGrade.h"
 #include "ui/MaisNovoMeuBrowse.h"
 

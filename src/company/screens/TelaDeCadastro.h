@@ -7,8 +7,8 @@
 // shows "Nao consegui abrir a tabela!" and closes. Otherwise Monta() attaches the
 // register's table, columns and delegates to the panel.
 
-#include "app/ItensDoMenu.h"
 #include "ui/FormBasico.h"
+#include "ui/ItensDoMenu.h"
 
 #include <QStringList>
 

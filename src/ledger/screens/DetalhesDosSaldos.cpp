@@ -1,6 +1,5 @@
 #include "ledger/screens/DetalhesDosSaldos.h"
 
-#include "app/SessaoAtual.h"
 #include "common/Erro.h"
 #include "common/Interacao.h"
 #include "common/Rotinas.h"
@@ -9,6 +8,7 @@
 #include "company/screens/DelegadosDosCadastros.h"
 #include "db/TabelaEditada.h"
 #include "ledger/DMMovimento.h"
+#include "sessao/SessaoAtual.h"
 #include "ui/BarraVerdeSup.h"
 #include "ui/BotaoFechar.h"
 #include "ui/DelegadosDaGrade.h"

@@ -6,6 +6,7 @@
 #include "db/TabelaEditada.h"
 #include "ledger/DMMovimento.h"
 #include "ledger/RegrasDoLancamento.h"
+#include "sessao/SessaoAtual.h"
 #include "ui/ComboDeBusca.h"
 #include "ui/Dialogos.h"
 #include "ui/EditValor.h"

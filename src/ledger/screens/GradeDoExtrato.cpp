@@ -88,7 +88,7 @@ private:
     const TExtratoDaConta& mExtrato;
 };
 
-QString SomaComoTexto(double soma) {
+QString SomaComoTexto(TDinheiro soma) {
     return TRodapeDaGrade::FormatoPadrao(soma);
 }
 
@@ -249,10 +249,10 @@ void TGradeDoExtrato::DefineFiltro(bool ativo, const QDate& desde, const QString
 }
 
 QString TGradeDoExtrato::Soma(const QString& coluna) const {
-    double soma = 0;
+    TDinheiro soma;
     if (mExtrato.Coluna(coluna) >= 0)
         for (int l = 0; l < mFiltro->rowCount(); ++l)
-            soma += mExtrato.Valor(mFiltro->mapToSource(mFiltro->index(l, 0)).row(), coluna).toDouble();
+            soma += TDinheiro::DeVariant(mExtrato.Valor(mFiltro->mapToSource(mFiltro->index(l, 0)).row(), coluna));
     return SomaComoTexto(soma);
 }
 

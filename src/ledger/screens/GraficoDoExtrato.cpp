@@ -1,7 +1,7 @@
 #include "ledger/screens/GraficoDoExtrato.h"
 
+#include "common/Dinheiro.h"
 #include "common/Rotinas.h"
-#include "ledger/Dinheiro.h"
 
 #include <QAbstractItemModel>
 #include <QBarCategoryAxis>

@@ -1,7 +1,5 @@
 #include "ledger/screens/MovimentoDiario.h"
 
-#include "app/ItensDoMenu.h"
-#include "app/SessaoAtual.h"
 #include "common/DataDigitada.h"
 #include "common/Erro.h"
 #include "common/Interacao.h"
@@ -16,13 +14,15 @@
 #include "ledger/screens/GradeDoExtrato.h"
 #include "ledger/screens/GraficoDoExtrato.h"
 #include "ledger/screens/ListaDeParticipantes.h"
-#include "system/ClssConfiguracaoDoUsuario.h"
+#include "sessao/ClssConfiguracaoDoUsuario.h"
+#include "sessao/SessaoAtual.h"
 #include "ui/BotaoFechar.h"
 #include "ui/ComboDeBusca.h"
 #include "ui/Dialogos.h"
 #include "ui/EditData.h"
 #include "ui/EditValor.h"
 #include "ui/EstilosDaGrade.h"
+#include "ui/ItensDoMenu.h"
 
 #include <QApplication>
 #include <QCheckBox>

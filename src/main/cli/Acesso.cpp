@@ -1,10 +1,10 @@
 #include "main/cli/Acesso.h"
 
-#include "app/SessaoAtual.h"
 #include "common/Interacao.h"
 #include "db/TabelaEditada.h"
 #include "main/cli/Comandos.h"
 #include "main/cli/Instalacao.h"
+#include "sessao/SessaoAtual.h"
 #include "system/Usuarios.h"
 
 namespace cli {

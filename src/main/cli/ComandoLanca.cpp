@@ -14,7 +14,6 @@
 #include "common/ValorDigitado.h"
 #include "main/cli/Comandos.h"
 
-#include "app/SessaoAtual.h"
 #include "common/Erro.h"
 #include "common/Rotinas.h"
 #include "common/Win1252.h"
@@ -24,6 +23,7 @@
 #include "ledger/RegrasDoLancamento.h"
 #include "main/cli/Acesso.h"
 #include "main/cli/Instalacao.h"
+#include "sessao/SessaoAtual.h"
 
 #include <cmath>
 

@@ -13,7 +13,6 @@
 #include "main/cli/Comandos.h"
 #include "main/cli/Instalacao.h"
 
-#include "app/SessaoAtual.h"
 #include "common/Erro.h"
 #include "company/ClssCadEmpresa.h"
 #include "company/DMDaEmpresa.h"
@@ -22,6 +21,7 @@
 #include "reports/ExecucaoDoRelatorio.h"
 #include "reports/FuncoesDoRelatorio.h"
 #include "reports/engine/Relatorio.h"
+#include "sessao/SessaoAtual.h"
 #include "system/DMPrincipal.h"
 
 #include <QDir>

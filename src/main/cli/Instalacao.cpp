@@ -1,12 +1,12 @@
 #include "main/cli/Instalacao.h"
 
-#include "app/SessaoAtual.h"
 #include "common/Interacao.h"
 #include "common/Rotinas.h"
 #include "db/Credenciais.h"
 #include "db/ErrosDoMotor.h"
 #include "ledger/DadosDeDemonstracao.h"
 #include "main/cli/Comandos.h"
+#include "sessao/SessaoAtual.h"
 #include "system/DMPrincipal.h"
 #include "system/EmpresaDeDemonstracao.h"
 

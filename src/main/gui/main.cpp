@@ -1,8 +1,7 @@
 // The desktop program: starts the process, connects the system database and runs the
 // main window until it closes.
 
-#include "app/ClssPrograma.h"
-#include "app/SessaoAtual.h"
+#include "sessao/ClssPrograma.h"
 #include "app/TraducaoDasGrades.h"
 #include "app/screens/MenuPrincipal.h"
 #include "app/screens/TelasDoMenu.h"
@@ -12,7 +11,8 @@
 #include "reports/FuncoesDoRelatorio.h"
 #include "reports/engine/Avaliador.h"
 #include "reports/engine/screens/MotorDeRelatoriosDaTela.h"
-#include "system/ClssConfiguracaoDoUsuario.h"
+#include "sessao/ClssConfiguracaoDoUsuario.h"
+#include "sessao/SessaoAtual.h"
 #include "system/DMPrincipal.h"
 #include "ui/InteracaoJanelas.h"
 

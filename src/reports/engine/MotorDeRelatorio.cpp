@@ -1,8 +1,9 @@
 #include "reports/engine/MotorDeRelatorio.h"
 
-#include "ledger/Dinheiro.h"
+#include "common/Dinheiro.h"
 #include "reports/engine/Avaliador.h"
 #include "reports/engine/Formatacao.h"
+#include "reports/engine/TextoDoObjeto.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,118 +17,7 @@
 
 namespace {
 
-constexpr double kDpiDeMedida = 720.0;
 constexpr double kEps = 1e-6;
-
-// Reference device for measuring text: fixed resolution, whatever the screen.
-const QImage& DispositivoDeMedida() {
-    static const QImage img = [] {
-        QImage i(1, 1, QImage::Format_RGB32);
-        i.setDotsPerMeterX(int(std::lround(kDpiDeMedida / 0.0254)));
-        i.setDotsPerMeterY(int(std::lround(kDpiDeMedida / 0.0254)));
-        return i;
-    }();
-    return img;
-}
-
-// Measures text of one style in millimetres.
-class TMedidor {
-public:
-    TMedidor(const TEstiloDeTexto& e, double larguraDaCelula) : mCelula(larguraDaCelula) {
-        if (!e.matricial)
-            mMetricas = std::make_unique<QFontMetricsF>(FonteDoEstilo(e), &DispositivoDeMedida());
-    }
-    // Sum of the characters' advances (kerning is off in reports): fast, and each
-    // character is measured once.
-    double Largura(QStringView s) const {
-        double total = 0;
-        for (const QChar c : s)
-            total += Avanco(c);
-        return total;
-    }
-    double Avanco(QChar c) const {
-        if (!mMetricas)
-            return mCelula;
-        const ushort u = c.unicode();
-        if (u < mAvancos.size()) {
-            double& a = mAvancos[u];
-            if (a < 0)
-                a = mMetricas->horizontalAdvance(c) * 25.4 / kDpiDeMedida;
-            return a;
-        }
-        return mMetricas->horizontalAdvance(c) * 25.4 / kDpiDeMedida;
-    }
-    double AlturaDaLinha() const { return mMetricas ? mMetricas->lineSpacing() * 25.4 / kDpiDeMedida : 0; }
-
-private:
-    std::unique_ptr<QFontMetricsF> mMetricas;
-    double mCelula;
-    mutable std::vector<double> mAvancos = std::vector<double>(0x800, -1.0);
-};
-
-// Breaks a text into lines that fit `largura` (mm): words kept whole where they fit, a
-// word longer than the line broken by characters. Widths add up character by character,
-// so each character is measured once and a text of any length is laid out in one pass.
-QStringList QuebraTexto(const QString& texto, double largura, bool quebra, const TMedidor& m) {
-    QString t = texto;
-    t.remove(QLatin1Char('\r'));
-    const QStringList paragrafos = t.split(QLatin1Char('\n'));
-    if (!quebra)
-        return paragrafos;
-    const double limite = largura + kEps;
-    const double espaco = m.Avanco(QLatin1Char(' '));
-    QStringList linhas;
-    for (const QString& p : paragrafos) {
-        if (m.Largura(p) <= limite) {
-            linhas << p;
-            continue;
-        }
-        QString linha;
-        double larguraDaLinha = 0;
-        qsizetype inicio = 0;
-        while (inicio <= p.size()) {
-            qsizetype fim = p.indexOf(QLatin1Char(' '), inicio);
-            if (fim < 0)
-                fim = p.size();
-            const QStringView palavra = QStringView(p).mid(inicio, fim - inicio);
-            inicio = fim + 1;
-            const double larguraDaPalavra = m.Largura(palavra);
-            if (linha.isEmpty() && larguraDaPalavra <= limite) {
-                linha = palavra.toString();
-                larguraDaLinha = larguraDaPalavra;
-                continue;
-            }
-            if (!linha.isEmpty() && larguraDaLinha + espaco + larguraDaPalavra <= limite) {
-                linha += QLatin1Char(' ');
-                linha += palavra;
-                larguraDaLinha += espaco + larguraDaPalavra;
-                continue;
-            }
-            if (!linha.isEmpty())
-                linhas << linha;
-            // A word longer than the line is broken by characters.
-            qsizetype de = 0;
-            double acumulada = 0;
-            if (larguraDaPalavra > limite) {
-                for (qsizetype k = 0; k < palavra.size(); ++k) {
-                    const double a = m.Avanco(palavra.at(k));
-                    if (k > de && acumulada + a > limite) {
-                        linhas << palavra.mid(de, k - de).toString();
-                        de = k;
-                        acumulada = 0;
-                    }
-                    acumulada += a;
-                }
-            } else {
-                acumulada = larguraDaPalavra;
-            }
-            linha = palavra.mid(de).toString();
-            larguraDaLinha = acumulada;
-        }
-        linhas << linha;
-    }
-    return linhas;
-}
 
 // Key that compares values of groups and master/detail links.
 QString Chave(const QVariant& v) {
@@ -642,28 +532,7 @@ void TMotor::CompilaObjeto(TBandaC& b, const TObjetoDoRelatorio& o, TObjetoC& c)
     case TTipoDeObjeto::Texto:
     case TTipoDeObjeto::NumeroDaPagina: {
         c.tipo = TTipoDeItem::Texto;
-        auto e = std::make_shared<TEstiloDeTexto>();
-        e->fonte = o.Texto(QStringLiteral("Fonte"));
-        e->tamanho = std::max(1.0, o.Numero(QStringLiteral("TamanhoDaFonte")));
-        e->negrito = o.Logico(QStringLiteral("Negrito"));
-        e->italico = o.Logico(QStringLiteral("Italico"));
-        e->sublinhado = o.Logico(QStringLiteral("Sublinhado"));
-        e->cor = cor("CorDoTexto");
-        if (!e->cor.isValid())
-            e->cor = Qt::black;
-        e->fundo = cor("CorDeFundo");
-        const QString al = o.Texto(QStringLiteral("Alinhamento"));
-        e->alinhamento = al == QLatin1String("Centro") ? 1 : (al == QLatin1String("Direita") ? 2 : 0);
-        const QString av = o.Texto(QStringLiteral("AlinhamentoVertical"));
-        e->alinhamentoVertical = av == QLatin1String("Meio") ? 1 : (av == QLatin1String("Base") ? 2 : 0);
-        e->bordas[0] = o.Logico(QStringLiteral("BordaEsquerda"));
-        e->bordas[1] = o.Logico(QStringLiteral("BordaSuperior"));
-        e->bordas[2] = o.Logico(QStringLiteral("BordaDireita"));
-        e->bordas[3] = o.Logico(QStringLiteral("BordaInferior"));
-        e->espessuraDaBorda = o.Numero(QStringLiteral("EspessuraDaBorda"));
-        e->corDaBorda = cor("CorDaBorda");
-        e->matricial = mMatricial;
-        e->recuo = mMatricial ? 0.0 : std::max(0.0, o.Numero(QStringLiteral("Recuo")));
+        std::shared_ptr<TEstiloDeTexto> e = EstiloDoObjeto(o, mMatricial);
         c.medidor = std::make_shared<TMedidor>(*e, mCelulaX);
         e->alturaDaLinha = mMatricial ? mCelulaY : c.medidor->AlturaDaLinha();
         c.estilo = e;

@@ -1,11 +1,11 @@
 #include "reports/screens/CamposDoResumoMesAMes.h"
 
-#include "app/SessaoAtual.h"
 #include "company/ClssCadEmpresa.h"
 #include "reports/DMRelatorios.h"
 #include "reports/ExecucaoDoRelatorio.h"
 #include "reports/screens/CamposDasContas.h"
 #include "reports/screens/ListagemDoRazaoAnalitico.h"
+#include "sessao/SessaoAtual.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

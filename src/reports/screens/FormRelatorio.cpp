@@ -1,20 +1,22 @@
 #include "reports/screens/FormRelatorio.h"
 
-#include "app/ListaModelos.h"
-#include "app/SessaoAtual.h"
 #include "common/Erro.h"
 #include "common/Interacao.h"
 #include "common/Rotinas.h"
 #include "reports/DMRelatorios.h"
 #include "reports/ExecucaoDoRelatorio.h"
+#include "reports/ListaModelos.h"
 #include "reports/engine/Relatorio.h"
 #include "reports/engine/screens/VisualizaRelatorio.h"
+#include "sessao/SessaoAtual.h"
 #include "system/DMPrincipal.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -67,6 +69,87 @@ TFormRelatorio::TFormRelatorio(const TItemDoMenu& item, const QString& cabecalho
 void TFormRelatorio::FormShow() {
     mBotaoDesenha->setVisible(UsuarioDesenhista());
     PreparaModelos();
+}
+
+void TFormRelatorio::showEvent(QShowEvent* evento) {
+    TFormBasico::showEvent(evento);
+    if (mCamposOrdenados)
+        return;
+    mCamposOrdenados = true;
+    OrdenaCampos();
+}
+
+namespace {
+// Selects the whole text of a line edit whenever it gets the focus, until the first key
+// or click in it; then removes itself.
+class TSelecionaAteDigitar : public QObject {
+public:
+    explicit TSelecionaAteDigitar(QLineEdit* campo) : QObject(campo), mCampo(campo) {}
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (objeto == mCampo) {
+            if (evento->type() == QEvent::FocusIn) {
+                mCampo->selectAll();
+            } else if (evento->type() == QEvent::KeyPress || evento->type() == QEvent::MouseButtonPress) {
+                mCampo->removeEventFilter(this);
+                deleteLater();
+            }
+        }
+        return false;
+    }
+
+private:
+    QLineEdit* mCampo;
+};
+
+// The widgets of a layout that take the focus with Tab, in the layout's order; a
+// container without focus of its own gives its children in their creation order.
+void CamposDoLayout(QLayout* layout, QList<QWidget*>* campos) {
+    for (int i = 0; layout && i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (QLayout* interno = item->layout()) {
+            CamposDoLayout(interno, campos);
+            continue;
+        }
+        QWidget* w = item->widget();
+        if (!w)
+            continue;
+        if (w->focusPolicy() & Qt::TabFocus) {
+            *campos << w;
+            continue;
+        }
+        const QList<QWidget*> filhos = w->findChildren<QWidget*>();
+        for (QWidget* f : filhos)
+            if ((f->focusPolicy() & Qt::TabFocus) && !f->focusProxy())
+                *campos << f;
+    }
+}
+} // namespace
+
+void TFormRelatorio::OrdenaCampos() {
+    QList<QWidget*> ordem;
+    CamposDoLayout(mCampos, &ordem);
+    const qsizetype proprios = ordem.size();
+    ordem << TipoRelatorio << mPaginaInicial << mBotaoOk << mBotaoCancela << mBotaoDesenha;
+    for (qsizetype i = 0; i + 1 < ordem.size(); ++i)
+        setTabOrder(ordem.at(i), ordem.at(i + 1));
+    QWidget* alvo = QApplication::focusWidget();
+    // A screen may have placed the cursor itself; otherwise the first field takes it.
+    if (!alvo || !isAncestorOf(alvo) || alvo == TipoRelatorio || alvo == mPaginaInicial) {
+        alvo = nullptr;
+        for (qsizetype i = 0; i < ordem.size() && !alvo; ++i)
+            if (ordem.at(i)->isVisibleTo(this) && ordem.at(i)->isEnabled())
+                alvo = ordem.at(i);
+        if (!alvo)
+            return;
+        alvo->setFocus(ordem.indexOf(alvo) < proprios ? Qt::TabFocusReason : Qt::OtherFocusReason);
+    }
+    // What is typed first replaces the proposed value. The selection is made again each
+    // time the field gets the focus back until something is typed or clicked in it:
+    // putting the window in front moves the focus through the frame, which clears it.
+    if (auto* linha = qobject_cast<QLineEdit*>(alvo)) {
+        linha->selectAll();
+        linha->installEventFilter(new TSelecionaAteDigitar(linha));
+    }
 }
 
 void TFormRelatorio::PreparaModelos() {

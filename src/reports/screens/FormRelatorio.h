@@ -10,8 +10,8 @@
 // Desenha share one handler: Ok disabled and the busy cursor while the report is
 // built; a refusal (TErro) is shown in the message window and nothing is printed.
 
-#include "app/ItensDoMenu.h"
 #include "ui/FormBasico.h"
+#include "ui/ItensDoMenu.h"
 
 #include <functional>
 #include <memory>
@@ -56,11 +56,18 @@ protected:
     virtual void DepoisDeImprimir() {}
 
     void FormShow() override;
+    // At the first show, once the screen has put up its fields: Tab runs through the
+    // screen's own fields in their order, then the model list, the first page and the
+    // buttons; the cursor starts in the first field (unless the screen placed it).
+    void showEvent(QShowEvent* evento) override;
 
     const TItemDoMenu mItem;
 
 private:
     void Executa(bool desenha);
 
+    void OrdenaCampos();
+
     QFormLayout* mCampos = nullptr;
+    bool mCamposOrdenados = false;
 };

@@ -1,6 +1,5 @@
 #include "reports/screens/ListagemDoRazaoAnalitico.h"
 
-#include "app/SessaoAtual.h"
 #include "common/Erro.h"
 #include "common/Interacao.h"
 #include "company/ClssCadEmpresa.h"
@@ -9,6 +8,7 @@
 #include "reports/ExecucaoDoRelatorio.h"
 #include "reports/engine/Relatorio.h"
 #include "reports/screens/CamposDasContas.h"
+#include "sessao/SessaoAtual.h"
 #include "system/DMPrincipal.h"
 
 #include <QButtonGroup>

@@ -1,10 +1,10 @@
 #include "reports/screens/ListagemDosTermos.h"
 
-#include "app/SessaoAtual.h"
 #include "company/DMDaEmpresa.h"
 #include "reports/DMRelatorios.h"
 #include "reports/ExecucaoDoRelatorio.h"
 #include "reports/engine/Relatorio.h"
+#include "sessao/SessaoAtual.h"
 #include "ui/EditData.h"
 
 #include <QFormLayout>

@@ -1,6 +1,6 @@
 #include "reports/screens/ModeloDoConjunto.h"
 
-#include "ledger/Dinheiro.h"
+#include "common/Dinheiro.h"
 
 #include <QBrush>
 #include <QColor>

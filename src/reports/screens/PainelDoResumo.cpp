@@ -193,7 +193,7 @@ void TPainelDoResumo::PintaTotais() {
             continue;
         const QString nome = QStringLiteral("Total") + c.campo;
         if (QLabel* rotulo = rodape->Rotulo(nome)) {
-            const bool negativo = std::round(rodape->Soma(nome) * 100) < 0;
+            const bool negativo = rodape->Soma(nome).Arredondado(2).Negativo();
             rotulo->setStyleSheet(negativo ? QStringLiteral("color: red;") : QString());
         }
     }

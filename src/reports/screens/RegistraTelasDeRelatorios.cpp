@@ -1,12 +1,12 @@
 #include "reports/screens/RegistraTelasDeRelatorios.h"
 
-#include "app/screens/RegistroDeTelas.h"
 #include "reports/screens/ListagemDoRazaoAnalitico.h"
 #include "reports/screens/ListagemDoResumoDosSaldos.h"
-#include "reports/screens/ListagemResumoMesAMes.h"
-#include "reports/screens/ResumoMesAMesInterativo.h"
 #include "reports/screens/ListagemDosCadastros.h"
 #include "reports/screens/ListagemDosTermos.h"
+#include "reports/screens/ListagemResumoMesAMes.h"
+#include "reports/screens/ResumoMesAMesInterativo.h"
+#include "ui/RegistroDeTelas.h"
 
 void RegistraTelasDeRelatorios() {
     using ExecucaoDoRelatorio::TListagem;

@@ -10,7 +10,7 @@
 #include "reports/DadosDosResumos.h"
 #include "ui/FormBasico.h"
 
-#include "app/ItensDoMenu.h"
+#include "ui/ItensDoMenu.h"
 
 class QChartView;
 class QCheckBox;

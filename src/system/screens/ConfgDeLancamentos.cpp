@@ -3,7 +3,7 @@
 #include "common/Erro.h"
 #include "common/Interacao.h"
 #include "common/Rotinas.h"
-#include "system/ClssConfiguracaoDoUsuario.h"
+#include "sessao/ClssConfiguracaoDoUsuario.h"
 #include "system/Configuracao.h"
 
 #include <QButtonGroup>

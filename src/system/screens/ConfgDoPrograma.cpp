@@ -1,11 +1,11 @@
 #include "system/screens/ConfgDoPrograma.h"
 
-#include "app/screens/MenuPrincipal.h"
 #include "common/Erro.h"
 #include "common/Interacao.h"
 #include "common/Rotinas.h"
-#include "system/ClssConfiguracaoDoUsuario.h"
+#include "sessao/ClssConfiguracaoDoUsuario.h"
 #include "system/Configuracao.h"
+#include "ui/RegistroDeTelas.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -119,7 +119,7 @@ void TConfgDoPrograma::mBotaoOkClick() {
         MostraMensagem(e.Mensagem());
         return;
     }
-    if (TMenuPrincipal* janela = TMenuPrincipal::Instancia())
-        janela->AjustaCabecalho();
+    if (RegistroDeTelas().AjustaCabecalho)
+        RegistroDeTelas().AjustaCabecalho();
     Fecha();
 }

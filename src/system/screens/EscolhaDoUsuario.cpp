@@ -1,10 +1,10 @@
 #include "system/screens/EscolhaDoUsuario.h"
 
-#include "app/ClssPrograma.h"
-#include "app/SessaoAtual.h"
 #include "common/Erro.h"
 #include "common/Interacao.h"
 #include "common/Rotinas.h"
+#include "sessao/ClssPrograma.h"
+#include "sessao/SessaoAtual.h"
 #include "ui/Dialogos.h"
 #include "ui/RepasseDeTeclas.h"
 

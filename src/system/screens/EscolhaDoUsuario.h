@@ -4,8 +4,8 @@
 // may drop on it. The rules (attempt counters, session values) are TLogin's; this
 // window only reads its fields, calls them and shows where to go next.
 
-#include "app/PapelDeParede.h"
 #include "system/Usuarios.h"
+#include "ui/PapelDeParede.h"
 
 #include <QDateTime>
 #include <QDialog>

@@ -2,6 +2,7 @@
 
 #include "reports/engine/PaginaGerada.h"
 #include "reports/engine/Renderizadores.h"
+#include "reports/engine/TextoDoObjeto.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,19 +21,6 @@
 
 namespace {
 
-constexpr double kDpiDeMedida = 720.0;
-
-// Device on which texts are measured, as the engine does (fine and independent of the screen).
-const QImage& DispositivoDeMedida() {
-    static const QImage imagem = [] {
-        QImage i(1, 1, QImage::Format_RGB32);
-        i.setDotsPerMeterX(int(kDpiDeMedida / 0.0254));
-        i.setDotsPerMeterY(int(kDpiDeMedida / 0.0254));
-        return i;
-    }();
-    return imagem;
-}
-
 // Device units per millimetre of a painter's device (fonts in points follow its dpi).
 double UnidadesPorMm(const QPainter* pintor) {
     const QPaintDevice* d = pintor->device();
@@ -42,43 +30,6 @@ double UnidadesPorMm(const QPainter* pintor) {
 
 QString Mm(double v) {
     return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', 1);
-}
-
-// The text broken into lines of at most `largura` mm (by words, a long word by characters).
-QStringList QuebraTexto(const QString& texto, double largura, bool quebra,
-                        const std::function<double(const QString&)>& mede) {
-    QStringList linhas;
-    QString normalizado = texto;
-    normalizado.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    const QStringList paragrafos = normalizado.split(QLatin1Char('\n'));
-    for (const QString& p : paragrafos) {
-        if (!quebra || mede(p) <= largura) {
-            linhas << p;
-            continue;
-        }
-        QString atual;
-        const QStringList palavras = p.split(QLatin1Char(' '));
-        for (const QString& palavra : palavras) {
-            const QString tentativa = atual.isEmpty() ? palavra : atual + QLatin1Char(' ') + palavra;
-            if (mede(tentativa) <= largura) {
-                atual = tentativa;
-                continue;
-            }
-            if (!atual.isEmpty())
-                linhas << atual;
-            QString resto = palavra;
-            while (resto.size() > 1 && mede(resto) > largura) {
-                int n = resto.size() - 1;
-                while (n > 1 && mede(resto.left(n)) > largura)
-                    --n;
-                linhas << resto.left(n);
-                resto = resto.mid(n);
-            }
-            atual = resto;
-        }
-        linhas << atual;
-    }
-    return linhas;
 }
 
 QColor CorDaPropriedade(const TElementoDoModelo& e, const QString& nome) {
@@ -105,43 +56,13 @@ TPaginaGerada DesenhoDoObjeto(TCenaDoModelo& cena, const TObjetoDoRelatorio& o, 
     case TTipoDeObjeto::Texto:
     case TTipoDeObjeto::NumeroDaPagina: {
         item.tipo = TTipoDeItem::Texto;
-        auto e = std::make_shared<TEstiloDeTexto>();
-        e->fonte = o.Texto(QStringLiteral("Fonte"));
-        e->tamanho = std::max(1.0, o.Numero(QStringLiteral("TamanhoDaFonte")));
-        e->negrito = o.Logico(QStringLiteral("Negrito"));
-        e->italico = o.Logico(QStringLiteral("Italico"));
-        e->sublinhado = o.Logico(QStringLiteral("Sublinhado"));
-        e->cor = CorDaPropriedade(o, QStringLiteral("CorDoTexto"));
-        if (!e->cor.isValid())
-            e->cor = Qt::black;
-        e->fundo = CorDaPropriedade(o, QStringLiteral("CorDeFundo"));
-        const QString al = o.Texto(QStringLiteral("Alinhamento"));
-        e->alinhamento = al == QLatin1String("Centro") ? 1 : (al == QLatin1String("Direita") ? 2 : 0);
-        const QString av = o.Texto(QStringLiteral("AlinhamentoVertical"));
-        e->alinhamentoVertical = av == QLatin1String("Meio") ? 1 : (av == QLatin1String("Base") ? 2 : 0);
-        e->bordas[0] = o.Logico(QStringLiteral("BordaEsquerda"));
-        e->bordas[1] = o.Logico(QStringLiteral("BordaSuperior"));
-        e->bordas[2] = o.Logico(QStringLiteral("BordaDireita"));
-        e->bordas[3] = o.Logico(QStringLiteral("BordaInferior"));
-        e->espessuraDaBorda = o.Numero(QStringLiteral("EspessuraDaBorda"));
-        e->corDaBorda = CorDaPropriedade(o, QStringLiteral("CorDaBorda"));
-        e->matricial = matricial;
-        e->recuo = matricial ? 0.0 : std::max(0.0, o.Numero(QStringLiteral("Recuo")));
-        std::function<double(const QString&)> mede;
-        if (matricial) {
-            e->alturaDaLinha = celula.height();
-            mede = [c = celula.width()](const QString& s) { return s.size() * c; };
-        } else {
-            auto metricas = std::make_shared<QFontMetricsF>(FonteDoEstilo(*e), &DispositivoDeMedida());
-            e->alturaDaLinha = metricas->lineSpacing() * 25.4 / kDpiDeMedida;
-            mede = [metricas](const QString& s) {
-                return metricas->horizontalAdvance(s) * 25.4 / kDpiDeMedida;
-            };
-        }
+        std::shared_ptr<TEstiloDeTexto> e = EstiloDoObjeto(o, matricial);
+        const TMedidor medidor(*e, celula.width());
+        e->alturaDaLinha = matricial ? celula.height() : medidor.AlturaDaLinha();
         const QString texto = o.Texto(QStringLiteral("Texto"));
         if (!texto.isEmpty()) {
             item.linhas = QuebraTexto(texto, std::fabs(tamanho.width()) - 2 * e->recuo,
-                                      o.Logico(QStringLiteral("QuebraDeLinha")), mede);
+                                      o.Logico(QStringLiteral("QuebraDeLinha")), medidor);
             // What does not fit the height is cut, as in the printed report.
             const int cabem = std::max(
                 1, int(std::floor(std::fabs(tamanho.height()) / std::max(0.01, e->alturaDaLinha) + 1e-3)));

@@ -7,7 +7,7 @@
 // change goes to the document as an undo command; the items follow the document's
 // change signals.
 
-#include "reports/engine/screens/DocumentoDoModelo.h"
+#include "reports/engine/DocumentoDoModelo.h"
 
 #include <QGraphicsItem>
 #include <QGraphicsScene>

@@ -10,7 +10,7 @@
 //   TDesenhistaDeModelos d(r, janela);
 //   d.exec();
 
-#include "reports/engine/screens/DocumentoDoModelo.h"
+#include "reports/engine/DocumentoDoModelo.h"
 
 #include <QDialog>
 #include <QHash>

@@ -5,7 +5,7 @@
 // command through the document. Positions and sizes are in millimetres, or in columns
 // and lines on a dot-matrix template.
 
-#include "reports/engine/screens/DocumentoDoModelo.h"
+#include "reports/engine/DocumentoDoModelo.h"
 
 #include <QPointer>
 #include <QStringList>

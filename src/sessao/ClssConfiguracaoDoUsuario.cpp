@@ -1,4 +1,4 @@
-#include "system/ClssConfiguracaoDoUsuario.h"
+#include "sessao/ClssConfiguracaoDoUsuario.h"
 
 void TClssConfiguracaoDoUsuario::Inicializa(int alturaDaTela) {
     *this = TClssConfiguracaoDoUsuario();

@@ -1,4 +1,4 @@
-#include "app/ListaModelos.h"
+#include "reports/ListaModelos.h"
 
 #include "system/DMPrincipal.h"
 

@@ -1,4 +1,4 @@
-#include "reports/engine/screens/ComandosDoDesenhista.h"
+#include "reports/engine/ComandosDoDesenhista.h"
 
 #include <algorithm>
 
@@ -57,6 +57,39 @@ void TComandoDeGeometria::undo() {
         mDoc.AvisaEstrutura();
     for (const TItem& item : mItens)
         mDoc.AvisaAlteracao(item.m.objeto);
+}
+
+bool TComandoDeGeometria::JuntaCom(const TComandoDeGeometria& outro) {
+    if (outro.mItens.size() != mItens.size())
+        return false;
+    for (size_t i = 0; i < mItens.size(); ++i) {
+        const TMudancaDeGeometria& a = mItens[i].m;
+        const TMudancaDeGeometria& b = outro.mItens[i].m;
+        if (a.objeto != b.objeto || a.bandaAntes != a.bandaDepois || b.bandaAntes != b.bandaDepois ||
+            a.bandaDepois != b.bandaAntes)
+            return false;
+    }
+    for (size_t i = 0; i < mItens.size(); ++i)
+        mItens[i].m.depois = outro.mItens[i].m.depois;
+    return true;
+}
+
+int TComandoMoveObjetos::id() const {
+    // One id per kind of arrow-key step; mouse changes never merge.
+    switch (mPasso) {
+    case TPasso::Mover:
+        return 1001;
+    case TPasso::Redimensionar:
+        return 1002;
+    case TPasso::Nenhum:
+        break;
+    }
+    return -1;
+}
+
+bool TComandoMoveObjetos::mergeWith(const QUndoCommand* outro) {
+    const auto* o = dynamic_cast<const TComandoMoveObjetos*>(outro);
+    return o && o->mPasso == mPasso && mPasso != TPasso::Nenhum && JuntaCom(*o);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -4,7 +4,7 @@
 // their default go back to the default, removed elements go back to their places) and
 // owns the elements it has taken out of the template.
 
-#include "reports/engine/screens/DocumentoDoModelo.h"
+#include "reports/engine/DocumentoDoModelo.h"
 
 #include <QUndoCommand>
 #include <QVariant>
@@ -32,6 +32,11 @@ public:
     void redo() override;
     void undo() override;
 
+protected:
+    // Takes over the end positions of `outro` when it changes the same objects within
+    // their bands (a later step of the same nudge).
+    bool JuntaCom(const TComandoDeGeometria& outro);
+
 private:
     struct TItem {
         TMudancaDeGeometria m;
@@ -40,10 +45,20 @@ private:
     std::vector<TItem> mItens;
 };
 
-// Moving or resizing with the mouse or the keyboard.
+// Moving or resizing with the mouse, or by the arrow keys (`passo`: Mover or
+// Redimensionar). Arrow-key steps of one kind on the same selection follow one another
+// as a single undo step.
 class TComandoMoveObjetos : public TComandoDeGeometria {
 public:
-    using TComandoDeGeometria::TComandoDeGeometria;
+    enum class TPasso { Nenhum, Mover, Redimensionar };
+    TComandoMoveObjetos(TDocumentoDoModelo& documento, const QString& texto,
+                        const QList<TMudancaDeGeometria>& mudancas, TPasso passo = TPasso::Nenhum)
+        : TComandoDeGeometria(documento, texto, mudancas), mPasso(passo) {}
+    int id() const override;
+    bool mergeWith(const QUndoCommand* outro) override;
+
+private:
+    TPasso mPasso;
 };
 
 // Aligning several objects by one of their edges or centres.

@@ -11,7 +11,7 @@
 // Registration is explicit (RegistraTelasDoMenu in TelasDoMenu.cpp), so the linker
 // keeps every screen the menu names.
 
-#include "app/ItensDoMenu.h"
+#include "ui/ItensDoMenu.h"
 
 #include <QHash>
 #include <QObject>
@@ -33,6 +33,15 @@ public:
     bool Registrada(const QString& id) const { return mFabricas.contains(id); }
     // An empty function when the id has no screen.
     TFabricaDeTela Fabrica(const QString& id) const { return mFabricas.value(id); }
+
+    // What the main window does for the screens, set by it while it exists (empty
+    // otherwise), so that a screen reaches the window without knowing it.
+    // Opens a menu item as the menu does (with the item's level check).
+    std::function<void(const QString& id)> ExecutaItem;
+    // Shows a screen made elsewhere as another child window under `item`.
+    std::function<void(QWidget* tela, const TItemDoMenu& item)> MostraTela;
+    // The settings changed: the header shows them again.
+    std::function<void()> AjustaCabecalho;
 
 signals:
     void Mudou(const QString& id);

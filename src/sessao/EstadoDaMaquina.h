@@ -28,8 +28,4 @@ public:
 
     bool JanelaMaximizada() const;
     void GravaJanelaMaximizada(bool maximizada);
-
-    // Compares the last run with `hoje`, stores `hoje` when they differ, and answers
-    // whether the update check runs now (first start of a Monday or a Thursday).
-    bool VerificaUltimaExecucao(const QDate& hoje);
 };

@@ -1,4 +1,4 @@
-#include "app/ItensDoMenu.h"
+#include "ui/ItensDoMenu.h"
 
 namespace {
 

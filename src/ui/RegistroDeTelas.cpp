@@ -1,4 +1,4 @@
-#include "app/screens/RegistroDeTelas.h"
+#include "ui/RegistroDeTelas.h"
 
 #include "common/Erro.h"
 

@@ -1,4 +1,4 @@
-#include "app/ClssPrograma.h"
+#include "sessao/ClssPrograma.h"
 
 #include <QLocale>
 

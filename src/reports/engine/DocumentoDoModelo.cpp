@@ -1,6 +1,6 @@
-#include "reports/engine/screens/DocumentoDoModelo.h"
+#include "reports/engine/DocumentoDoModelo.h"
 
-#include "reports/engine/screens/ComandosDoDesenhista.h"
+#include "reports/engine/ComandosDoDesenhista.h"
 
 #include <QSet>
 
@@ -99,10 +99,15 @@ TDocumentoDoModelo::MudancasReais(const QList<TMudancaDeGeometria>& mudancas) co
 }
 
 bool TDocumentoDoModelo::AlteraGeometria(const QList<TMudancaDeGeometria>& mudancas, const QString& texto) {
+    return AlteraGeometria(mudancas, texto, int(TComandoMoveObjetos::TPasso::Nenhum));
+}
+
+bool TDocumentoDoModelo::AlteraGeometria(const QList<TMudancaDeGeometria>& mudancas, const QString& texto,
+                                         int passo) {
     const QList<TMudancaDeGeometria> reais = MudancasReais(mudancas);
     if (reais.isEmpty())
         return false;
-    mPilha.push(new TComandoMoveObjetos(*this, texto, reais));
+    mPilha.push(new TComandoMoveObjetos(*this, texto, reais, TComandoMoveObjetos::TPasso(passo)));
     return true;
 }
 
@@ -120,7 +125,7 @@ bool TDocumentoDoModelo::MoveObjetos(const QList<TObjetoDoRelatorio*>& objetos, 
         m.depois = r;
         l << m;
     }
-    return AlteraGeometria(l, QStringLiteral("Mover"));
+    return AlteraGeometria(l, QStringLiteral("Mover"), int(TComandoMoveObjetos::TPasso::Mover));
 }
 
 bool TDocumentoDoModelo::RedimensionaObjetos(const QList<TObjetoDoRelatorio*>& objetos, QSizeF aumento) {
@@ -136,7 +141,7 @@ bool TDocumentoDoModelo::RedimensionaObjetos(const QList<TObjetoDoRelatorio*>& o
         m.depois = r;
         l << m;
     }
-    return AlteraGeometria(l, QStringLiteral("Redimensionar"));
+    return AlteraGeometria(l, QStringLiteral("Redimensionar"), int(TComandoMoveObjetos::TPasso::Redimensionar));
 }
 
 bool TDocumentoDoModelo::Alinha(const QList<TObjetoDoRelatorio*>& objetos,

@@ -1,5 +1,6 @@
-#include "app/SessaoAtual.h"
+#include "sessao/SessaoAtual.h"
 
+#include "common/Interacao.h"
 #include "common/Rotinas.h"
 
 void TSessaoAtual::Inicializa() {
@@ -17,4 +18,12 @@ TSessaoAtual& SessaoAtual() {
 
 QString TSessaoAtual::Digitador() const {
     return SemBrancosADireita(NomeDoUsuario);
+}
+
+bool TemPermissao(int nivel, const QString& mensagem) {
+    if (SessaoAtual().NivelDoUsuario < nivel)
+        return true;
+    if (mensagem != QLatin1String("SEM BIP"))
+        MostraMensagem(mensagem);
+    return false;
 }

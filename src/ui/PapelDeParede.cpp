@@ -1,6 +1,6 @@
-#include "app/PapelDeParede.h"
+#include "ui/PapelDeParede.h"
 
-#include "app/EstadoDaMaquina.h"
+#include "sessao/EstadoDaMaquina.h"
 
 #include <QDir>
 #include <QFileInfo>

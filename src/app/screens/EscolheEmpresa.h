@@ -5,7 +5,7 @@
 // choice the home screen (created the first time) and the main window's header show
 // the company.
 
-#include "system/Empresas.h"
+#include "app/EscolhaDeEmpresa.h"
 #include "ui/FormBasico.h"
 
 class QComboBox;

@@ -21,3 +21,7 @@ struct TSessaoAtual {
 };
 
 TSessaoAtual& SessaoAtual();
+
+// True when the session user's level is below `nivel`; otherwise shows `mensagem`
+// (unless it is "SEM BIP") and answers false.
+bool TemPermissao(int nivel, const QString& mensagem);

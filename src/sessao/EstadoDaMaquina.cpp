@@ -1,6 +1,5 @@
-#include "app/EstadoDaMaquina.h"
+#include "sessao/EstadoDaMaquina.h"
 
-#include "app/RegrasDaJanelaPrincipal.h"
 #include "common/Rotinas.h"
 
 #include <QSettings>
@@ -29,11 +28,4 @@ bool TEstadoDaMaquina::JanelaMaximizada() const {
 
 void TEstadoDaMaquina::GravaJanelaMaximizada(bool maximizada) {
     Configuracoes()->setValue(Chave(ChaveJanelaMaximizada), maximizada);
-}
-
-bool TEstadoDaMaquina::VerificaUltimaExecucao(const QDate& hoje) {
-    const TDecisaoDeAtualizacao decisao = DecideVerificacaoDeAtualizacao(UltimaExecucao(), hoje);
-    if (decisao.gravaHoje)
-        GravaUltimaExecucao(hoje);
-    return decisao.verifica;
 }

@@ -1,4 +1,4 @@
-#include "ledger/Dinheiro.h"
+#include "common/Dinheiro.h"
 
 #include "common/Erro.h"
 #include "common/Rotinas.h"

@@ -59,6 +59,7 @@ public:
     // ---- Changes (each one undo command). They answer false when there is nothing
     // to change or the change is refused; `erro` then gets the reason when there is one.
     bool AlteraGeometria(const QList<TMudancaDeGeometria>& mudancas, const QString& texto);
+    // Arrow-key steps: consecutive steps of one kind on the same objects are one undo step.
     bool MoveObjetos(const QList<TObjetoDoRelatorio*>& objetos, QPointF deslocamento);
     bool RedimensionaObjetos(const QList<TObjetoDoRelatorio*>& objetos, QSizeF aumento);
     bool Alinha(const QList<TObjetoDoRelatorio*>& objetos, TAlinhamentoDeObjetos alinhamento);
@@ -97,6 +98,8 @@ signals:
     void SelecaoPedida(const QList<TElementoDoModelo*>& elementos);
 
 private:
+    // `passo`: the kind of arrow-key step (TComandoMoveObjetos::TPasso), 0 for none.
+    bool AlteraGeometria(const QList<TMudancaDeGeometria>& mudancas, const QString& texto, int passo);
     // The changes that really move something, with their current places filled in.
     QList<TMudancaDeGeometria> MudancasReais(const QList<TMudancaDeGeometria>& mudancas) const;
 

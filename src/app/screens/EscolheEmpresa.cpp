@@ -1,10 +1,10 @@
-#include "system/screens/EscolheEmpresa.h"
+#include "app/screens/EscolheEmpresa.h"
 
-#include "app/SessaoAtual.h"
 #include "app/screens/FormPrincipal2.h"
 #include "app/screens/MenuPrincipal.h"
 #include "common/Interacao.h"
 #include "company/ClssCadEmpresa.h"
+#include "sessao/SessaoAtual.h"
 #include "ui/BotaoFechar.h"
 
 #include <QComboBox>

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 TFormRelatorio::TFormRelatorio(const TItemDoMenu& item, const QString& cabecalho, const QString& texto,
@@ -101,26 +102,32 @@ private:
     QLineEdit* mCampo;
 };
 
-// The widgets of a layout that take the focus with Tab, in the layout's order; a
-// container without focus of its own gives its children in their creation order.
+// The fields under a widget that take the focus with Tab, in creation order: a field
+// counts as one (its inner editors are its own business); of a tab widget only the
+// page shown counts.
+void CamposDoWidget(QWidget* w, QList<QWidget*>* campos) {
+    if ((w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QTabWidget*>(w)) {
+        *campos << w;
+        return;
+    }
+    if (auto* abas = qobject_cast<QTabWidget*>(w)) {
+        if (abas->currentWidget())
+            CamposDoWidget(abas->currentWidget(), campos);
+        return;
+    }
+    for (QObject* filho : w->children())
+        if (auto* f = qobject_cast<QWidget*>(filho); f && !f->isWindow())
+            CamposDoWidget(f, campos);
+}
+
+// The fields of a layout, in the layout's order.
 void CamposDoLayout(QLayout* layout, QList<QWidget*>* campos) {
     for (int i = 0; layout && i < layout->count(); ++i) {
         QLayoutItem* item = layout->itemAt(i);
-        if (QLayout* interno = item->layout()) {
+        if (QLayout* interno = item->layout())
             CamposDoLayout(interno, campos);
-            continue;
-        }
-        QWidget* w = item->widget();
-        if (!w)
-            continue;
-        if (w->focusPolicy() & Qt::TabFocus) {
-            *campos << w;
-            continue;
-        }
-        const QList<QWidget*> filhos = w->findChildren<QWidget*>();
-        for (QWidget* f : filhos)
-            if ((f->focusPolicy() & Qt::TabFocus) && !f->focusProxy())
-                *campos << f;
+        else if (QWidget* w = item->widget())
+            CamposDoWidget(w, campos);
     }
 }
 } // namespace

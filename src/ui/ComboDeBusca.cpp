@@ -330,6 +330,17 @@ void TComboDeBusca::hidePopup() {
     QComboBox::hidePopup();
 }
 
+void TComboDeBusca::focusInEvent(QFocusEvent* evento) {
+    QComboBox::focusInEvent(evento);
+    // Arriving by the keyboard or from the screen's own moves (Enter walks the fields),
+    // the text kept from the last entry is selected, so what is typed replaces it
+    // instead of being added to its end. A click places the cursor where it lands.
+    const Qt::FocusReason motivo = evento->reason();
+    if (lineEdit() && motivo != Qt::MouseFocusReason && motivo != Qt::PopupFocusReason &&
+        motivo != Qt::ActiveWindowFocusReason)
+        lineEdit()->selectAll();
+}
+
 void TComboDeBusca::focusOutEvent(QFocusEvent* evento) {
     // The list goes away with the focus (not when the list itself takes it).
     if (evento->reason() != Qt::PopupFocusReason)

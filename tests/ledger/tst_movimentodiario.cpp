@@ -24,6 +24,7 @@
 #include "ui/EditData.h"
 #include "ui/EditValor.h"
 
+#include <QApplication>
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
@@ -699,6 +700,15 @@ private slots:
         QCOMPARE(t.porta.Retira(), QStringList{});
         QCOMPARE(t.tela->mNominal->Texto(), permanece ? QStringLiteral("JOSE") : QString());
         QCOMPARE(t.tela->mObservacao->text(), permanece ? QStringLiteral("NF 10") : QString());
+
+        // The next entry typed at the keyboard: Enter after a history without complement
+        // reaches the nominal, and what is typed there replaces the kept payee.
+        QApplication::setActiveWindow(t.tela.get());
+        t.tela->CodigoHistoricoDBCombo->setFocus();
+        t.Historico(QStringLiteral("12"));
+        QVERIFY(t.tela->mNominal->hasFocus());
+        QTest::keyClicks(t.tela->mNominal->lineEdit(), QStringLiteral("MARIA"));
+        QCOMPARE(t.tela->mNominal->Texto(), QStringLiteral("MARIA"));
     }
 
     // The editing dialog: Enter walks the fields and confirms in the last one; the

@@ -84,6 +84,26 @@ QString TextoDoHistorico(TBancoDeDados& sistema, const QString& codigo, bool* ac
     return r.Escalar().toString().trimmed();
 }
 
+TBaixa BaixaInicial(TClssTitulo& titulo, const QDate& data, const TDinheiro& pago) {
+    titulo.Liquidacao = data;
+    titulo.ValorPago = pago;
+    titulo.RecalculaJurosEDesconto();
+    TBaixa b;
+    b.DataPagamento = data;
+    b.Liberacao = data;
+    b.CodigoHistorico = titulo.Descricao().historicoPadrao;
+    b.Nominal = titulo.NominalPadrao();
+    b.ValorDoLancamento = pago;
+    b.ValorPago = pago;
+    b.Juros = titulo.JurosPagos;
+    b.Desconto = titulo.Desconto;
+    b.TipoLancamento = titulo.CodigoTipo;
+    b.Departamento = titulo.CodigoDepartamento.isEmpty() ? QStringLiteral("1") : titulo.CodigoDepartamento;
+    b.ObservacaoDoTitulo = titulo.Observacao;
+    b.CobrancaBancaria = titulo.CobraJuros;
+    return b;
+}
+
 TRestanteDaBaixa RestantePadrao(const TClssTitulo& titulo) {
     TRestanteDaBaixa r;
     r.NovoVencimento = titulo.Vencimento;

@@ -110,6 +110,13 @@ QString ComposicaoDoHistorico(TLado lado, int codigoDoHistorico, const QString& 
 // `achou` false when there is none.
 QString TextoDoHistorico(TBancoDeDados& sistema, const QString& codigo, bool* achou);
 
+// The settlement of `titulo` for `pago` on `data` as a form first holds it (the
+// form-to-record copy): the bill's settlement date and amount paid set, interest and
+// discount recomputed; the entry for that amount, dated and released on `data`, with
+// the bill's type and department ("1" when it has none), the party as nominal and the
+// bill's remark. Account and history are left to the caller.
+TBaixa BaixaInicial(TClssTitulo& titulo, const QDate& data, const TDinheiro& pago);
+
 // The partial settlement dialog's first values for the bill as the form left it.
 TRestanteDaBaixa RestantePadrao(const TClssTitulo& titulo);
 

@@ -97,18 +97,12 @@ static int Executa(const QStringList& argumentos) {
             return Falha(QStringLiteral("Erro: título %1 já foi baixado em %2.")
                              .arg(id)
                              .arg(t.Liquidacao.toString(QStringLiteral("dd/MM/yyyy"))));
-        // The form's copy: settlement date, amount paid, interest and discount.
         t.CobraJuros = cobranca;
         t.RecalculaTotal(dia);
-        t.Liquidacao = dia;
-        t.ValorPago = montante;
-        t.RecalculaJurosEDesconto();
-
-        TBaixa b;
+        TBaixa b = BaixaDeTitulo::BaixaInicial(t, dia, montante);
         b.Conta = conta.trimmed();
-        b.DataPagamento = dia;
-        b.Liberacao = dia;
-        b.CodigoHistorico = temHistorico ? historico.trimmed() : contas.Descricao().historicoPadrao;
+        if (temHistorico)
+            b.CodigoHistorico = historico.trimmed();
         bool achou = false;
         const QString texto = BaixaDeTitulo::TextoDoHistorico(DMDaEmpresa().Sistema.Banco, b.CodigoHistorico, &achou);
         if (!achou)
@@ -116,16 +110,11 @@ static int Executa(const QStringList& argumentos) {
         b.Cheque = cheque.trimmed();
         b.Historico = BaixaDeTitulo::ComposicaoDoHistorico(lado, b.CodigoHistorico.toInt(), texto, t.TipoDoc,
                                                            t.NumeroDoc, b.Cheque, cobranca, dia);
-        b.Nominal = temNominal ? nominal : t.NominalPadrao();
-        b.ValorDoLancamento = montante;
-        b.ValorPago = montante;
-        b.Juros = t.JurosPagos;
-        b.Desconto = t.Desconto;
-        b.TipoLancamento = temTipo ? tipo.trimmed() : t.CodigoTipo;
+        if (temNominal)
+            b.Nominal = nominal;
+        if (temTipo)
+            b.TipoLancamento = tipo.trimmed();
         b.UsaDepartamentos = EmpresaAtual().UsaDepartamentos;
-        b.Departamento = t.CodigoDepartamento.isEmpty() ? QStringLiteral("1") : t.CodigoDepartamento;
-        b.ObservacaoDoTitulo = t.Observacao;
-        b.CobrancaBancaria = cobranca;
         if (parcial) {
             if (!BaixaDeTitulo::PagamentoMenor(t, montante))
                 return Falha(QStringLiteral("Erro: o valor pago não é menor que o total devido (%1): não há baixa "

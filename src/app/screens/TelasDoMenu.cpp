@@ -15,6 +15,7 @@
 #include "ledger/screens/LiberacaoMovto.h"
 #include "ledger/screens/MovimentoDiario.h"
 #include "reports/screens/RegistraTelasDeRelatorios.h"
+#include "settlement/screens/RegistraTelasDeBaixa.h"
 #include "system/screens/RegistraTelasDeEmpresas.h"
 #include "system/screens/RegistraTelasDeUsuarios.h"
 
@@ -67,6 +68,7 @@ void RegistraTelasDoMenu() {
     RegistraTelasDeUsuarios();
     RegistraTelasDeRelatorios();
     RegistraTelasDeCheques();
+    RegistraTelasDeBaixa();
     registro.Registra(IdDoMenu::ContasCadastro,
                       [](const TItemDoMenu& item) { return new TCadastroDeContas(item); });
     registro.Registra(IdDoMenu::TiposCadastro,

@@ -11,6 +11,7 @@
 #include "system/DMPrincipal.h"
 #include "ui/EditData.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QFont>
 #include <QGridLayout>
@@ -132,6 +133,7 @@ void TBaixaDeContas::MontaTela() {
     ListView1->setHeaderLabels(cabecalhos);
     ListView1->setSortingEnabled(true);
     ListView1->header()->setSortIndicatorShown(true);
+    ListView1->header()->setStretchLastSection(false);
     ListView1->sortByColumn(-1, Qt::AscendingOrder); // the view's own order until a header is clicked
     coluna->addWidget(ListView1, 1);
 
@@ -183,7 +185,13 @@ void TBaixaDeContas::FormShow() {
     mTipoDoc->setFocus();
 }
 
+QString TBaixaDeContas::Filtro() const {
+    return mTipoDoc->text().trimmed().toUpper() + QLatin1Char('|') + mDataInicial->date().toString(Qt::ISODate) +
+           QLatin1Char('|') + mDataFinal->date().toString(Qt::ISODate);
+}
+
 void TBaixaDeContas::CarregaLista() {
+    mFiltroCarregado = Filtro();
     QList<TTituloEmAberto> titulos;
     try {
         titulos = Contas->ListaTitulosEmAberto(mTipoDoc->text().trimmed(), mDataInicial->date(), mDataFinal->date());
@@ -322,7 +330,11 @@ void TBaixaDeContas::ProximoFormulario() {
 bool TBaixaDeContas::eventFilter(QObject* objeto, QEvent* evento) {
     if (evento->type() == QEvent::FocusOut && mAbriu) {
         const auto razao = static_cast<QFocusEvent*>(evento)->reason();
-        if (razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason)
+        QWidget* destino = QApplication::focusWidget();
+        // The list is read again when a filter changed and the focus stays on this
+        // screen: ticks are not lost to a message or another window.
+        if (razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason && destino &&
+            isAncestorOf(destino) && Filtro() != mFiltroCarregado)
             CarregaLista();
     }
     return TFormBasico::eventFilter(objeto, evento);

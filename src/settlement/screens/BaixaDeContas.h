@@ -73,8 +73,10 @@ private:
     void ProximoFormulario();
     void PintaLinha(QTreeWidgetItem* item);
     TValoresLembrados Iniciais() const;
+    QString Filtro() const;
 
     QList<qint64> mFila;
+    QString mFiltroCarregado; // kind and dates of the rows shown
     TValoresLembrados mLembrados;
     bool mAbriu = false;
     bool mBaixando = false;

@@ -36,6 +36,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -393,7 +394,13 @@ void TBaixaDeContasLcto::PreparaModelos() {
         preenche(mModeloDaCopia, mascara, cfg.ModeloCopiaCheque);
         preenche(mModeloDoEndosso, mascara, cfg.ModeloEndosso);
     } else {
-        preenche(mModeloDoCheque, QStringLiteral("Recibo*.REL"), QStringLiteral("Recibo - Normal"));
+        // The receipt templates; an installation that ships its receipt among the cheque
+        // templates ("Cheques e Recibos - ...") offers those.
+        if (!ListaModelos(QStringLiteral("Recibo*.REL"), {}).modelos.isEmpty())
+            preenche(mModeloDoCheque, QStringLiteral("Recibo*.REL"), QStringLiteral("Recibo - Normal"));
+        else
+            preenche(mModeloDoCheque, QStringLiteral("*Recibo*.REL"),
+                     QStringLiteral("Cheques e Recibos - Recibo Normal"));
     }
 }
 
@@ -461,8 +468,8 @@ TValoresLembrados TBaixaDeContasLcto::Lembrados() const {
 }
 
 void TBaixaDeContasLcto::FormShow() {
-    mAbriu = true;
     mData->setFocus();
+    mAbriu = true;
 }
 
 // --- form and record ----------------------------------------------------------------------------
@@ -551,8 +558,15 @@ bool TBaixaDeContasLcto::SaiDaConta() {
     const QString codigo = SemBrancosADireita(mCodConta->Texto());
     if (codigo.trimmed().isEmpty()) {
         mDescricaoConta->clear();
-        MostraMensagem(BaixaDeTitulo::MensagemContaVazia);
-        mCodConta->setFocus();
+        // Once: the focus comes back to the account after the change under way.
+        if (!mVoltandoAConta) {
+            mVoltandoAConta = true;
+            MostraMensagem(BaixaDeTitulo::MensagemContaVazia);
+            QTimer::singleShot(0, mCodConta, [this] {
+                mCodConta->setFocus(Qt::OtherFocusReason);
+                mVoltandoAConta = false;
+            });
+        }
         return false;
     }
     TTabelaDePesquisa& contas = *Cadastros.TabelaPesquisaCadContas;
@@ -771,11 +785,16 @@ bool TBaixaDeContasLcto::eventFilter(QObject* objeto, QEvent* evento) {
                 combo->TomaMelhorLinha();
     } else if (evento->type() == QEvent::FocusOut && mAbriu) {
         const auto razao = static_cast<QFocusEvent*>(evento)->reason();
-        if (razao == Qt::ActiveWindowFocusReason || razao == Qt::PopupFocusReason)
+        // Only the user leaves a field (Tab, Enter, the mouse): the focus set by the
+        // program, as when the form opens, checks nothing.
+        if (razao != Qt::TabFocusReason && razao != Qt::BacktabFocusReason && razao != Qt::MouseFocusReason &&
+            razao != Qt::ShortcutFocusReason)
             return TFormBasico::eventFilter(objeto, evento);
         QWidget* destino = QApplication::focusWidget();
-        const bool saindo =
-            destino == mBotaoCancela || (mBotaoFechar && destino && mBotaoFechar->isAncestorOf(destino));
+        // Only a move to another field of this form leaves the field: the focus going
+        // to another window (the list, a message) or to Cancel checks nothing.
+        const bool saindo = !destino || !isAncestorOf(destino) || destino == mBotaoCancela ||
+                            (mBotaoFechar && mBotaoFechar->isAncestorOf(destino));
         if (saindo)
             return TFormBasico::eventFilter(objeto, evento);
         if (objeto == mData)

@@ -146,6 +146,7 @@ private:
     bool mProcessandoOk = false;
     bool mGravou = false;
     bool mAvisou = false;
+    bool mVoltandoAConta = false;
 };
 
 class TBaixaContasPagarLcto : public TBaixaDeContasLcto {

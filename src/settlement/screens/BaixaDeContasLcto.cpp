@@ -36,7 +36,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -558,15 +557,10 @@ bool TBaixaDeContasLcto::SaiDaConta() {
     const QString codigo = SemBrancosADireita(mCodConta->Texto());
     if (codigo.trimmed().isEmpty()) {
         mDescricaoConta->clear();
-        // Once: the focus comes back to the account after the change under way.
-        if (!mVoltandoAConta) {
-            mVoltandoAConta = true;
-            MostraMensagem(BaixaDeTitulo::MensagemContaVazia);
-            QTimer::singleShot(0, mCodConta, [this] {
-                mCodConta->setFocus(Qt::OtherFocusReason);
-                mVoltandoAConta = false;
-            });
-        }
+        // Said once per visit; the focus is not pulled back (a focus change inside
+        // another one, with a message window in between, never ends), and OK refuses
+        // the empty account again with the focus on it.
+        MostraMensagem(BaixaDeTitulo::MensagemContaVazia);
         return false;
     }
     TTabelaDePesquisa& contas = *Cadastros.TabelaPesquisaCadContas;
@@ -775,6 +769,10 @@ bool TBaixaDeContasLcto::eventFilter(QObject* objeto, QEvent* evento) {
         const bool enterOuTab = EhEnterOuTab(k);
         if (enterOuTab && (mProcessandoOk || !mBotaoOk->isEnabled()))
             return true;
+        // The account is checked when left only after the user worked in it: the
+        // focus the window system moves around while the form opens checks nothing.
+        if (objeto == mCodConta)
+            mNaConta = true;
         const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
         if (enter && (objeto == mModeloDoCheque || objeto == mModeloDaCopia || objeto == mModeloDoEndosso)) {
             focusNextChild();
@@ -807,8 +805,10 @@ bool TBaixaDeContasLcto::eventFilter(QObject* objeto, QEvent* evento) {
             Copia();
         else if (objeto == mLiberacao)
             Copia();
-        else if (objeto == mCodConta)
+        else if (objeto == mCodConta && mNaConta) {
+            mNaConta = false;
             SaiDaConta();
+        }
         else if (objeto == mNumeroDoCheque)
             SaiDoCheque();
         else if (objeto == mCodHistorico)

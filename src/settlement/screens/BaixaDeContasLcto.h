@@ -146,7 +146,7 @@ private:
     bool mProcessandoOk = false;
     bool mGravou = false;
     bool mAvisou = false;
-    bool mVoltandoAConta = false;
+    bool mNaConta = false; // a key was pressed in the account field
 };
 
 class TBaixaContasPagarLcto : public TBaixaDeContasLcto {

@@ -8,6 +8,7 @@
 #include "company/screens/RegistraTelasDaEmpresa.h"
 #include "ledger/screens/RegistraTelasDoMovimento.h"
 #include "reports/screens/RegistraTelasDeRelatorios.h"
+#include "settlement/screens/RegistraTelasDeBaixa.h"
 #include "system/screens/RegistraTelasDeEmpresas.h"
 #include "system/screens/RegistraTelasDeUsuarios.h"
 #include "ui/RegistroDeTelas.h"
@@ -32,4 +33,5 @@ void RegistraTelasDoMenu() {
     RegistraTelasDoMovimento();
     RegistraTelasDeRelatorios();
     RegistraTelasDeCheques();
+    RegistraTelasDeBaixa();
 }

@@ -5,6 +5,7 @@
 #include "db/Credenciais.h"
 #include "db/ErrosDoMotor.h"
 #include "ledger/DadosDeDemonstracao.h"
+#include "settlement/TitulosDeDemonstracao.h"
 #include "main/cli/Comandos.h"
 #include "sessao/SessaoAtual.h"
 #include "system/DMPrincipal.h"
@@ -82,6 +83,7 @@ void CriaEmpresaDeDemonstracao(const EsquemaDoSistema::TNovaInstalacao& nova,
                        .filePath(QStringLiteral("Dados/KWL") + EmpresaDeDemonstracao::Codigo +
                                  QStringLiteral(".FDB"))));
     saida(CriaMovimentoDeDemonstracao(EmpresaDeDemonstracao::Codigo));
+    saida(CriaTitulosDeDemonstracao(EmpresaDeDemonstracao::Codigo));
 }
 } // namespace
 

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the settlement screens under their menu items.
+void RegistraTelasDeBaixa();

@@ -1,0 +1,313 @@
+// The settlement screens driven through their widgets over a real embedded company and
+// its companion databases: the list (period, kind filter, ticking in bold on amber, the
+// counter, sorting), one settlement form after the other with the remembered values,
+// full and partial settlements through the partial dialog, "Não Baixar Título", a
+// refusal that writes nothing, the receipt printed through its template, and a missing
+// companion database. The stored rows are the expected result.
+
+#include "TitulosDeTeste.h"
+
+#include "InteracaoRoteirizada.h"
+
+#include "company/CadastrosDaEmpresa.h"
+#include "company/ClssCadEmpresa.h"
+#include "reports/DMRelatorios.h"
+#include "settlement/screens/BaixaDeContas.h"
+#include "settlement/screens/BaixaParcial.h"
+#include "ui/ComboDeBusca.h"
+#include "ui/EditData.h"
+#include "ui/EditValor.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+// The report engine of the tests: records which templates were printed.
+class TMotorQueAnota : public TMotorDeRelatorios {
+public:
+    QStringList impressos;
+    void CarregaModelo(TTipoDeRelatorio, const QString& arquivo) override { mArquivo = arquivo; }
+    void Visualiza(TTipoDeRelatorio, const TDMRelatorios&) override { impressos << QFileInfo(mArquivo).completeBaseName(); }
+    void Imprime(TTipoDeRelatorio, const TDMRelatorios&) override { impressos << QFileInfo(mArquivo).completeBaseName(); }
+    void Desenha(TTipoDeRelatorio, const TDMRelatorios&) override {}
+
+private:
+    QString mArquivo;
+};
+
+struct TTelas {
+    TTitulosDeTeste t;
+    TCadastrosDaEmpresa cad{*t.f.ambiente.dm};
+    TInteracaoRoteirizada porta;
+    TMotorQueAnota motor;
+    std::unique_ptr<TBaixaDeContas> lista;
+    QList<QPointer<TBaixaDeContasLcto>> formularios;
+    std::function<void(TBaixaParcial&)> parcial; // what the partial dialog does
+
+    explicit TTelas(TLado lado, bool criaBancos = true, const QStringList& respostas = {}) : t(criaBancos) {
+        for (const QString& r : respostas)
+            porta.respostas.enqueue(r);
+        EmpresaAtual() = t.f.empresa;
+        EmpresaAtual().UsaDepartamentos = false;
+        const QDir relatorios(QDir(t.f.ambiente.dir.path()).filePath(QStringLiteral("Relatorios")));
+        QDir().mkpath(relatorios.path());
+        const QDir origem(QStringLiteral(TESORA_SOURCE_DIR "/data/Relatorios"));
+        for (const QString& m : origem.entryList({QStringLiteral("Cheques*.REL")}, QDir::Files))
+            QFile::copy(origem.filePath(m), relatorios.filePath(m));
+        DMPrincipal().LeLinhaDeComando({t.f.ambiente.dir.path()}, QDir::currentPath());
+        DMRelatorios().DefineMotor(&motor);
+        lista = std::make_unique<TBaixaDeContas>(lado, *t.f.mov, cad);
+        lista->setAttribute(Qt::WA_DeleteOnClose, false);
+        lista->MostraFormulario = [this](TBaixaDeContasLcto* form) {
+            form->setAttribute(Qt::WA_DeleteOnClose, true);
+            formularios << form;
+            form->show();
+            form->activateWindow();
+            [[maybe_unused]] const bool ativa = QTest::qWaitForWindowActive(form);
+        };
+        lista->ExecutaDialogo = [this](QDialog& d) {
+            auto* p = qobject_cast<TBaixaParcial*>(&d);
+            if (!p)
+                return int(QDialog::Rejected);
+            if (parcial)
+                parcial(*p);
+            return d.result();
+        };
+        lista->show();
+        lista->activateWindow();
+        [[maybe_unused]] const bool ativa = QTest::qWaitForWindowActive(lista.get());
+    }
+    ~TTelas() {
+        for (const auto& f : formularios)
+            delete f.data();
+        lista.reset();
+        DMRelatorios().DefineMotor(nullptr);
+    }
+
+    // Types over a field and leaves it with Tab.
+    static void Digita(QWidget* campo, const QString& texto) {
+        campo->setFocus();
+        if (auto* combo = qobject_cast<TComboDeBusca*>(campo))
+            combo->DefineTexto(QString());
+        else if (auto* e = qobject_cast<QLineEdit*>(campo))
+            e->selectAll();
+        QTest::keyClicks(campo, texto);
+        QWidget* popup = QApplication::activePopupWidget();
+        QTest::keyClick(popup ? popup : campo, Qt::Key_Tab);
+    }
+    // The period, then Tab out of it: the list loads.
+    void Periodo(const QString& de, const QString& ate, const QString& tipo = {}) {
+        Digita(lista->mTipoDoc, tipo);
+        Digita(lista->mDataInicial, de);
+        Digita(lista->mDataFinal, ate);
+    }
+    // Ticks the row with Space, as the keyboard does.
+    void Marca(int linha) {
+        lista->ListView1->setFocus();
+        lista->ListView1->setCurrentItem(lista->ListView1->topLevelItem(linha));
+        QTest::keyClick(lista->ListView1->viewport(), Qt::Key_Space);
+    }
+    // Messages shown so far, without the runner's "prepare the printer" notice.
+    QStringList Mensagens() {
+        QStringList m = porta.Retira();
+        m.removeIf([](const QString& t) { return t.contains(QLatin1String("Prepare a impressora")); });
+        return m;
+    }
+    TBaixaDeContasLcto* Formulario() {
+        QCoreApplication::processEvents();
+        return formularios.isEmpty() ? nullptr : formularios.last().data();
+    }
+};
+
+} // namespace
+
+class TstTelasDeBaixa : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
+
+    // Payables: the list, two ticked bills, a late one paid in full with interest and
+    // a cheque, the next one paid in part with a remainder; the list closes at the end.
+    void pagarDoisTitulos() {
+        TTelas s(TLado::Pagar);
+        s.t.Titulo(TLado::Pagar, 1, "100", kHoje.addDays(-10), "1,50");
+        s.t.Titulo(TLado::Pagar, 2, "200", kHoje.addDays(5), "0", "DUP", 2);
+        s.t.Titulo(TLado::Pagar, 3, "300", kHoje.addDays(60));
+        s.Periodo("01052024", "31052024");
+        QTreeWidget* l = s.lista->ListView1;
+        QCOMPARE(l->topLevelItemCount(), 2);
+        QCOMPARE(l->topLevelItem(0)->text(0), QStringLiteral("ALFA"));
+        QCOMPARE(l->topLevelItem(0)->text(1), QStringLiteral("100.00"));
+        QCOMPARE(l->topLevelItem(0)->text(4), QStringLiteral("05/05/24"));
+        QCOMPARE(l->topLevelItem(0)->text(5), QStringLiteral("10"));
+        QCOMPARE(l->topLevelItem(0)->text(6), QStringLiteral("115.00"));
+        QCOMPARE(s.lista->mMarcados->text(), QStringLiteral("Marcados - 0   Valor - 0,00"));
+
+        // Sorting by the amount, largest first, then back to the due date.
+        l->sortByColumn(1, Qt::DescendingOrder);
+        QCOMPARE(l->topLevelItem(0)->text(1), QStringLiteral("200.00"));
+        l->sortByColumn(4, Qt::AscendingOrder);
+        QCOMPARE(l->topLevelItem(0)->text(1), QStringLiteral("100.00"));
+
+        s.Marca(0);
+        s.Marca(1);
+        QCOMPARE(l->topLevelItem(0)->checkState(0), Qt::Checked);
+        QVERIFY(l->topLevelItem(0)->font(2).bold());
+        QCOMPARE(l->topLevelItem(0)->background(3).color(), QColor(247, 222, 156));
+        QCOMPARE(s.lista->mMarcados->text(), QStringLiteral("Marcados - 2   Valor - 300,00"));
+        s.Marca(1);
+        QVERIFY(!l->topLevelItem(1)->font(0).bold());
+        QCOMPARE(s.lista->mMarcados->text(), QStringLiteral("Marcados - 1   Valor - 100,00"));
+        s.Marca(1);
+
+        QTest::mouseClick(s.lista->mBotaoOk, Qt::LeftButton);
+        TBaixaDeContasLcto* f = s.Formulario();
+        QVERIFY(f);
+        QCOMPARE(f->mParte->text(), QStringLiteral("ALFA"));
+        QCOMPARE(f->mAtraso->text(), QStringLiteral("10"));
+        QCOMPARE(f->mValorAPagar->text(), QStringLiteral("R$  115,00"));
+        QCOMPARE(f->mCodHistorico->Texto(), QStringLiteral("50"));
+        QCOMPARE(f->mNominal->text(), QStringLiteral("Alfa Comercio Ltda"));
+        // Leaving the payment date pays the total due.
+        TTelas::Digita(f->mData, "15052024");
+        QCOMPARE(f->mValorPago->Unidades(), Reais("115").Unidades());
+        QCOMPARE(f->mJuros->Unidades(), Reais("15").Unidades());
+        // An empty account keeps the focus with its message.
+        TTelas::Digita(f->mCodConta, "");
+        QCOMPARE(s.Mensagens(), QStringList{"Erro: Campo conta não pode estar vazio"});
+        TTelas::Digita(f->mCodConta, "cx");
+        QCOMPARE(f->mCodConta->Texto(), QStringLiteral("CX"));
+        TTelas::Digita(f->mNumeroDoCheque, "777");
+        TTelas::Digita(f->mCodHistorico, "50");
+        QCOMPARE(f->mTextHistorico->text(), QStringLiteral("Ch. NF N1 Ch.777"));
+        QTest::mouseClick(f->mBotaoOk, Qt::LeftButton);
+        QCOMPARE(s.Mensagens(), QStringList{"Titulo Baixado!"});
+        QVERIFY(s.porta.perguntas.isEmpty());
+
+        const QVariantMap b1 = s.t.Linha(TLado::Pagar, 1);
+        QCOMPARE(b1.value("LIQUIDACAO").toDate(), QDate(2024, 5, 15));
+        QCOMPARE(TDinheiro::DeVariant(b1.value("PAGOJUROS")), Reais("15"));
+        QCOMPARE(b1.value("PAGOCHEQUE").toString(), QStringLiteral("777"));
+        const TResultado e1 =
+            s.t.Livro().Consulta("SELECT VALOR, HISTORICO, CONTA FROM MOVT1 ORDER BY IDMOVTO DESC ROWS 1");
+        QCOMPARE(TDinheiro::DeVariant(e1.Valor(0, "VALOR")), -Reais("115"));
+        QCOMPARE(e1.Valor(0, "HISTORICO").toString(), QStringLiteral("Ch. NF N1 Ch.777"));
+
+        // The second form: a payment of 150,00 on a bill of 200,00 made partial.
+        TBaixaDeContasLcto* g = s.Formulario();
+        QVERIFY(g && g != f);
+        QCOMPARE(g->mParte->text(), QStringLiteral("BETA"));
+        TTelas::Digita(g->mData, "15052024");
+        TTelas::Digita(g->mCodConta, "BB");
+        TTelas::Digita(g->mValorPago, "150");
+        QCOMPARE(g->mDescontoRecebido->Unidades(), Reais("50").Unidades());
+        s.porta.respostas.enqueue("S");
+        s.parcial = [](TBaixaParcial& d) {
+            QCOMPARE(d.windowTitle(), QStringLiteral("Baixa Parcial de Titulo"));
+            QCOMPARE(d.mValorALancar->Unidades(), Reais("50").Unidades());
+            QCOMPARE(d.mNovoVencimento->date(), kHoje.addDays(5));
+            QCOMPARE(d.mObservAnt->text().trimmed(), QStringLiteral("Vlr.Orig.200,00 Pg.Parcial"));
+            TTelas::Digita(d.mNovaObservacao, "resto em junho");
+            d.accept();
+        };
+        QTest::mouseClick(g->mBotaoOk, Qt::LeftButton);
+        QCOMPARE(s.porta.perguntas, QStringList{"Valor Pago Menor que Total a Pagar. É uma Baixa Parcial ?"});
+        QCOMPARE(s.Mensagens(), QStringList{"Titulo Baixado!"});
+        const QVariantMap b2 = s.t.Linha(TLado::Pagar, 2);
+        QCOMPARE(TDinheiro::DeVariant(b2.value("VALORDOC")), Reais("150"));
+        const QVariantMap resto = s.t.Linha(TLado::Pagar, 4);
+        QCOMPARE(TDinheiro::DeVariant(resto.value("VALORDOC")), Reais("50"));
+        QCOMPARE(resto.value("OBSERVACAO").toString(), QStringLiteral("resto em junho"));
+        QVERIFY(resto.value("LIQUIDACAO").isNull());
+        QCOMPARE(s.t.f.Saldo("BB"), -Reais("150"));
+        QCOMPARE(s.t.f.Saldo("CX"), -Reais("115"));
+
+        // After the last form the list closes.
+        QCoreApplication::processEvents();
+        QTRY_VERIFY(!s.lista->isVisible());
+    }
+
+    // Receivables: the first form starts with history 60, the second with the account,
+    // history and dates of the first; "Não Baixar Título" posts the entry only; a
+    // refusal writes nothing; the receipt prints through its template.
+    void receberComValoresLembrados() {
+        TTelas s(TLado::Receber);
+        s.t.Titulo(TLado::Receber, 1, "100", QDate(2024, 5, 8), "45");
+        s.t.Titulo(TLado::Receber, 2, "80", QDate(2024, 5, 10), "0", "NF", 2);
+        s.Periodo("01052024", "31052024", "nf");
+        QTreeWidget* l = s.lista->ListView1;
+        QCOMPARE(l->topLevelItemCount(), 2);
+        QCOMPARE(l->topLevelItem(0)->text(0), QStringLiteral("c0001"));
+        QCOMPARE(l->topLevelItem(0)->text(1), QStringLiteral("ALFA COMERCIO LTDA"));
+        QCOMPARE(l->topLevelItem(0)->text(8), QStringLiteral("1"));
+        s.Marca(0);
+        s.Marca(1);
+        QTest::mouseClick(s.lista->mBotaoOk, Qt::LeftButton);
+        TBaixaDeContasLcto* f = s.Formulario();
+        QVERIFY(f);
+        QCOMPARE(f->mCodHistorico->Texto(), QStringLiteral("60"));
+        QCOMPARE(f->mNominal->text(), QStringLiteral("C0001 Alfa Comercio Ltda"));
+        // Ten days late with bank collection: 1,50 a day.
+        f->mCobrancaBancaria->setFocus();
+        QTest::keyClick(f->mCobrancaBancaria, Qt::Key_Space);
+        TTelas::Digita(f->mData, "18052024");
+        QCOMPARE(f->mValor->Unidades(), Reais("115").Unidades());
+        TTelas::Digita(f->mCodConta, "CX");
+        TTelas::Digita(f->mCodHistorico, "60");
+        QCOMPARE(f->mTextHistorico->text(), QStringLiteral("Receb. NF N1 18/05/2024"));
+        // Refused: a type that is a group. Nothing is written, OK works again.
+        TTelas::Digita(f->mTipoLancamento, "02");
+        s.Mensagens();
+        QTest::mouseClick(f->mBotaoOk, Qt::LeftButton);
+        QCOMPARE(s.Mensagens(),
+                 QStringList{"Erro: Tipo inválido. Lançamentos não podem ser efetuados nos grupos de tipos!"});
+        QCOMPARE(s.t.f.Contagem("SELECT COUNT(*) FROM MOVT1"), 0);
+        QVERIFY(f->mBotaoOk->isEnabled());
+        TTelas::Digita(f->mTipoLancamento, "0101");
+        f->mImprimeCheque->setChecked(true);
+        QTest::mouseClick(f->mBotaoOk, Qt::LeftButton);
+        QCOMPARE(s.Mensagens(), QStringList{"Titulo Baixado!"});
+        QCOMPARE(s.motor.impressos, QStringList{"Cheques e Recibos - Recibo Normal"});
+        QCOMPARE(TDinheiro::DeVariant(s.t.Linha(TLado::Receber, 1).value("VALORPAGO")), Reais("115"));
+        QCOMPARE(s.t.f.Saldo("CX"), Reais("115"));
+
+        // The second form remembers account, history, dates and the collection flag.
+        TBaixaDeContasLcto* g = s.Formulario();
+        QVERIFY(g && g != f);
+        QCOMPARE(g->mCodConta->Texto(), QStringLiteral("CX"));
+        QCOMPARE(g->mCodHistorico->Texto(), QStringLiteral("60"));
+        QCOMPARE(g->mData->date(), QDate(2024, 5, 18));
+        QVERIFY(g->mCobrancaBancaria->isChecked());
+        g->mNaoBaixaTitulo->setChecked(true);
+        TTelas::Digita(g->mValor, "30");
+        s.porta.respostas.enqueue("S");
+        QTest::mouseClick(g->mBotaoOk, Qt::LeftButton);
+        QCOMPARE(s.Mensagens(), QStringList{"O Titulo Não Foi Baixado!"});
+        QCOMPARE(s.porta.perguntas, QStringList{"Continua no titulo?"});
+        QVERIFY(s.t.Linha(TLado::Receber, 2).value("LIQUIDACAO").isNull());
+        QCOMPARE(s.t.f.Saldo("CX"), Reais("145"));
+    }
+
+    // Without the companion database: the offer to create it refused, the screen
+    // closes with the message.
+    void semBancoDeContas() {
+        TTelas s(TLado::Pagar, false, {"N"});
+        QCOMPARE(s.porta.perguntas.size(), 1);
+        QVERIFY(s.porta.perguntas.first().startsWith("Atenção: o banco de dados do contas a pagar não existe em "));
+        QCOMPARE(s.Mensagens(), QStringList{"Nao Consegui Abrir os Arquivos"});
+        QTRY_VERIFY(!s.lista->isVisible());
+    }
+};
+
+QTEST_MAIN(TstTelasDeBaixa)
+#include "tst_telasdebaixa.moc"

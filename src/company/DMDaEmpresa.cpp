@@ -116,6 +116,7 @@ bool TDMDaEmpresa::AbreEmpresa(TClssCadEmpresa& empresa) {
             EsquemaDaEmpresa::GaranteFuncoes(Banco);
             EsquemaDaEmpresa::GaranteContadores(Banco);
             EsquemaDaEmpresa::GaranteIndices(Banco);
+            EsquemaDaEmpresa::GaranteSomasMensais(Banco);
             // Every later statement sees the upgraded structure.
             if (!ConectaBD(bd))
                 return false;

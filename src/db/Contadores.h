@@ -22,5 +22,17 @@ enum class TModoDoContador {
 qint64 ProximoIdentificador(TBancoDeDados& banco, const QString& tabela, const QString& campo,
                             TModoDoContador modo);
 
+// Identifiers of several counters in one short counter transaction (one commit):
+// for each request, `quantidade` consecutive identifiers, of which the first is
+// returned (in the order of the requests). The counter row ends on the last one
+// handed out.
+struct TPedidoDeIdentificadores {
+    QString tabela;
+    QString campo;
+    int quantidade = 1;
+};
+QList<qint64> ProximosIdentificadores(TBancoDeDados& banco, const QList<TPedidoDeIdentificadores>& pedidos,
+                                      TModoDoContador modo);
+
 // Through the system connection (GERAID of the system database).
 qint64 GeraIdentificador(const QString& tabela, const QString& campo);

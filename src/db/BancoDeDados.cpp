@@ -1,4 +1,5 @@
 #include "db/BancoDeDados.h"
+#include "db/ComandosDeEstrutura.h"
 
 #include <firebird/Interface.h>
 
@@ -737,7 +738,16 @@ void TBancoDeDados::Desconecta() {
     }
 }
 
+namespace {
+qint64 gComandosComAutoCommit = 0;
+} // namespace
+
+qint64 ComandosComAutoCommit() {
+    return gComandosComAutoCommit;
+}
+
 int TBancoDeDados::ExecutaComAutoCommit(const QString& sql, const QVariantList& parametros) {
+    ++gComandosComAutoCommit;
     TTransacao tr(*this);
     const int n = tr.Executa(sql, parametros);
     tr.Commit();

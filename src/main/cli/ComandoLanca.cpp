@@ -39,6 +39,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include <cmath>
 
@@ -318,6 +319,7 @@ int LancaArquivo(const QString& arquivo, const QString& empresa) {
         return 1;
     const int total = int(linhas.size()) - 1;
     int gravados = 0, recusados = 0;
+    QSet<QString> avisos;
     QElapsedTimer relogio;
     relogio.start();
     qint64 ultimoProgresso = 0;
@@ -370,8 +372,11 @@ int LancaArquivo(const QString& arquivo, const QString& empresa) {
                 }
                 if (motivo.isEmpty()) {
                     ++gravados;
-                    if (!aviso.isEmpty())
+                    // Said once: every line of such a file would repeat it.
+                    if (!aviso.isEmpty() && !avisos.contains(aviso)) {
+                        avisos.insert(aviso);
                         cli::Erro(QStringLiteral("Linha %1: %2").arg(numero).arg(aviso));
+                    }
                 }
             }
         }

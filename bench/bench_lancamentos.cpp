@@ -55,9 +55,11 @@ const QDate kInicio(2021, 1, 1);
 const QDate kFim(2025, 12, 31);
 
 // Targets.
-constexpr double kAlvoLancamentoP95 = 50.0;
-constexpr double kAlvoExtrato = 300.0;
-constexpr double kAlvoRazaoDosSaldos = 1.5;
+constexpr double kAlvoLancamentoMediana = 2.0;
+constexpr double kAlvoLancamentoP95 = 10.0;
+constexpr double kAlvoExtrato = 150.0;
+constexpr double kAlvoSaldoAnterior = 10.0;
+constexpr double kAlvoAtualizaSaldos = 1500.0;
 
 // Messages of the modules are kept, not shown: the figures stay readable.
 class TPortaSilenciosa : public TInteracao {
@@ -687,6 +689,14 @@ int main(int argc, char** argv) {
                 .toLongLong();
         std::printf("empresa: %lld lançamentos em %d contas; conta %s com %lld\n", totalDeLancamentos,
                     kContas, qPrintable(kContaGrande), naGrande);
+        const TResultado cache = banco.Consulta(
+            QStringLiteral("SELECT MON$PAGE_BUFFERS, MON$PAGES, MON$PAGE_SIZE FROM MON$DATABASE"));
+        std::printf("cache de páginas (MON$PAGE_BUFFERS): %lld páginas de %lld bytes (%lld MB) para um banco "
+                    "de %lld páginas (%lld MB)\n",
+                    cache.linhas.first().at(0).toLongLong(), cache.linhas.first().at(2).toLongLong(),
+                    cache.linhas.first().at(0).toLongLong() * cache.linhas.first().at(2).toLongLong() >> 20,
+                    cache.linhas.first().at(1).toLongLong(),
+                    cache.linhas.first().at(1).toLongLong() * cache.linhas.first().at(2).toLongLong() >> 20);
         std::printf("escrita forçada do banco: %s; uma escrita síncrona de 8 KB neste disco: %.2f ms; "
                     "variável TZ: %s\n\n",
                     EscritaForcada(banco) ? "ligada" : "desligada", EscritaSincronaMs(diretorio),
@@ -720,10 +730,12 @@ int main(int argc, char** argv) {
         std::printf(
             "1. gravar um lançamento (Insere + GravaLancamento com a linha de tipo + SomaAoSaldo), "
             "%d vezes na conta %s\n"
-            "   mediana %.1f ms, p95 %.1f ms, máximo %.1f ms, primeiro %.1f ms   alvo: p95 <= %.0f ms  [%s]\n"
+            "   mediana %.1f ms, p95 %.1f ms, máximo %.1f ms, primeiro %.1f ms   alvo: mediana <= %.0f ms, "
+            "p95 <= %.0f ms  [%s]\n"
             "   por lançamento: cpu %.1f ms, %.1f páginas escritas; só o Insere (identificador): %s\n",
             medidas, qPrintable(kContaGrande), gravacao.Mediana(), p95, Percentil(gravacao.parede, 1.0),
-            gravacao.parede.first(), kAlvoLancamentoP95, Veredito(p95 <= kAlvoLancamentoP95),
+            gravacao.parede.first(), kAlvoLancamentoMediana, kAlvoLancamentoP95,
+            Veredito(p95 <= kAlvoLancamentoP95 && gravacao.Mediana() <= kAlvoLancamentoMediana),
             gravacao.MedianaCpu(), double(depoisDeGravar.escritas - antesDeGravar.escritas) / medidas,
             insere.Texto().constData());
 
@@ -744,13 +756,13 @@ int main(int argc, char** argv) {
             extrato.Mede([&] { extratoOk = mov.AbreExtratoComSaldos(kContaGrande, aPartirDe) && extratoOk; });
         const int linhas = mov.TabelaMovDiarioBrowse.Linhas();
         const TDinheiro saldoFinal = mov.TabelaMovDiarioBrowse.Saldo(linhas - 1);
-        const TDinheiro saldoGuardado = TDinheiro::DeDouble(mov.SaldoDaConta(kContaGrande));
+        const TDinheiro saldoGuardado = mov.SaldoDaConta(kContaGrande);
         // The same work in its three steps, one after the other.
         for (int i = 0; i < kRepeticoes; ++i) {
-            double inicial = 0;
+            TDinheiro inicial;
             soExtrato.Mede([&] { extratoOk = mov.AbreExtratoDaConta(kContaGrande, aPartirDe) && extratoOk; });
             anterior.Mede([&] { inicial = mov.SaldoAnterior(kContaGrande, aPartirDe); });
-            saldos.Mede([&] { mov.TabelaMovDiarioBrowse.CalculaSaldos(TDinheiro::DeDouble(inicial)); });
+            saldos.Mede([&] { mov.TabelaMovDiarioBrowse.CalculaSaldos(inicial); });
         }
         const double mExtrato = extrato.Mediana();
         std::printf("\n2. extrato da conta %s com saldos (AbreExtratoComSaldos), %d linhas a partir de %s "
@@ -795,15 +807,26 @@ int main(int argc, char** argv) {
             for (int i = 0; i < kRepeticoes; ++i)
                 m.Mede([&] { mov.SaldoAnterior(kContaGrande, d); });
             const TPaginas p1 = Paginas(banco);
-            std::printf("   antes de %s (%s, %lld lançamentos somados): %s, primeira %.1f ms; "
-                        "por chamada %lld buscas e %lld leituras de página\n",
+            // The floor: the same sum straight over the entries.
+            TMedidas direto;
+            for (int i = 0; i < kRepeticoes; ++i)
+                direto.Mede([&] {
+                    Escalar(QStringLiteral("SELECT SUM(VALOR) FROM MOVT1 WHERE CONTA = ? AND DATA < ?"),
+                            {kContaGrande, d});
+                });
+            std::printf("   antes de %s (%s, %lld lançamentos antes): %s, primeira %.1f ms; "
+                        "por chamada %lld buscas e %lld leituras de página   alvo: <= %.0f ms  [%s]\n"
+                        "      a soma direta dos lançamentos em SQL: %s\n",
                         Br(d).constData(), d == meio ? "meio" : "fim", antes, m.Texto().constData(),
                         m.parede.first(), (p1.buscas - p0.buscas) / kRepeticoes,
-                        (p1.leituras - p0.leituras) / kRepeticoes);
+                        (p1.leituras - p0.leituras) / kRepeticoes, kAlvoSaldoAnterior,
+                        Veredito(m.Mediana() <= kAlvoSaldoAnterior), direto.Texto().constData());
         }
 
         // 4. Recomputing every balance against the same sums as a plain aggregate.
-        const QString agregado = QStringLiteral("SELECT CONTA, SUM(VALOR) FROM MOVT1 GROUP BY CONTA");
+        // The floor: the same aggregate over one natural scan of the entries.
+        const QString agregado =
+            QStringLiteral("SELECT CONTA, SUM(VALOR) FROM MOVT1 GROUP BY CONTA PLAN SORT (MOVT1 NATURAL)");
         TMedidas atualiza, simples;
         TPaginas pAtualiza, pSimples;
         bool atualizou = true;
@@ -823,20 +846,20 @@ int main(int argc, char** argv) {
         for (const QVariantList& l : somas.linhas) {
             const TDinheiro soma = TDinheiro::DeVariant(l.at(1)).Arredondado(2);
             const TDinheiro guardado =
-                TDinheiro::DeDouble(mov.SaldoDaConta(l.at(0).toString())).Arredondado(2);
+                mov.SaldoDaConta(l.at(0).toString()).Arredondado(2);
             if (soma != guardado)
                 ++diferentes;
         }
         const double razao = atualiza.Mediana() / std::max(0.001, simples.Mediana());
         std::printf("\n4. AtualizaSaldos (%lld contas) e o mesmo agregado em SQL simples, medianas de %d\n"
-                    "   AtualizaSaldos: %s, %lld buscas de página\n"
+                    "   AtualizaSaldos: %s, %lld buscas de página   alvo: <= %.0f ms  [%s]\n"
                     "   %s: %s, %lld buscas de página\n"
-                    "   razão %.2f   alvo: <= %.1f  [%s]\n"
+                    "   razão %.2f\n"
                     "   saldos depois de AtualizaSaldos: %s%s\n",
                     Escalar(QStringLiteral("SELECT COUNT(*) FROM CONTAS")).toLongLong(), kVezes,
-                    atualiza.Texto().constData(), pAtualiza.buscas / kVezes, qPrintable(agregado),
-                    simples.Texto().constData(), pSimples.buscas / kVezes, razao, kAlvoRazaoDosSaldos,
-                    Veredito(razao <= kAlvoRazaoDosSaldos),
+                    atualiza.Texto().constData(), pAtualiza.buscas / kVezes, kAlvoAtualizaSaldos,
+                    Veredito(atualiza.Mediana() <= kAlvoAtualizaSaldos), qPrintable(agregado),
+                    simples.Texto().constData(), pSimples.buscas / kVezes, razao,
                     diferentes == 0 ? "conferem com as somas" : "DIFEREM das somas",
                     atualizou ? "" : "  (FALHA AO ATUALIZAR)");
 
@@ -845,10 +868,16 @@ int main(int argc, char** argv) {
             {"extrato",
              QStringLiteral("SELECT IDMOVTO FROM MOVT1 WHERE (CONTA = ?) AND (DATA >= ?) ORDER BY CONTA, "
                             "DATA, CASE WHEN MOVT1.VALOR < 0 THEN 2 ELSE 1 END, TIPOLANC, IDMOVTO")},
-            {"SaldoAnterior",
-             QStringLiteral("SELECT SUM(MOVT1.VALOR) FROM MOVT1 WHERE (CONTA = ?) AND (DATA < ?)")},
-            {"AtualizaSaldos", QStringLiteral("UPDATE CONTAS C SET SALDO = (SELECT CAST(SUM(MOVT1.VALOR) AS "
-                                              "NUMERIC(18,4)) FROM MOVT1 WHERE C.CONTA = MOVT1.CONTA)")},
+            {"SaldoAnterior, meses",
+             QStringLiteral("SELECT SUM(VALOR) FROM SOMAMENSAL WHERE CONTA = ? AND ANOMES > 0 AND ANOMES < ?")},
+            {"SaldoAnterior, o mês", QStringLiteral("SELECT SUM(CAST(VALOR AS NUMERIC(18,4))) FROM MOVT1 WHERE "
+                                                    "CONTA = ? AND DATA >= ? AND DATA < ?")},
+            {"AtualizaSaldos, meses",
+             QStringLiteral("SELECT CONTA, ANOMES, CAST(SUM(VALOR) AS NUMERIC(18,4)) FROM (SELECT CONTA, "
+                            "COALESCE(EXTRACT(YEAR FROM DATA) * 100 + EXTRACT(MONTH FROM DATA), 0) AS ANOMES, "
+                            "VALOR FROM MOVT1 WHERE CONTA IS NOT NULL AND VALOR IS NOT NULL) GROUP BY CONTA, ANOMES")},
+            {"AtualizaSaldos, saldos", QStringLiteral("UPDATE CONTAS C SET SALDO = (SELECT SUM(S.VALOR) FROM "
+                                                      "SOMAMENSAL S WHERE S.CONTA = C.CONTA)")},
             {"agregado", agregado},
         };
         for (const auto& [nome, sql] : consultas)

@@ -3,6 +3,7 @@
 #include "common/Interacao.h"
 #include "common/Rotinas.h"
 #include "company/EsquemaDaEmpresa.h"
+#include "db/ComandosDeEstrutura.h"
 #include "db/Contadores.h"
 #include "system/DMPrincipal.h"
 
@@ -110,14 +111,18 @@ bool TDMDaEmpresa::AbreEmpresa(TClssCadEmpresa& empresa) {
     try {
         {
             TCursorOcupado ocupado;
-            if (!ConectaBD(bd))
+            // Each opening of the file costs the engine its start (character sets,
+            // cache): the connection the choice made is used when there is one.
+            if (!(Banco.Conectado() && bd.Aberto) && !ConectaBD(bd))
                 return false;
+            const qint64 mudancas = ComandosComAutoCommit();
             AtualizaEstruturaBD(empresa);
             EsquemaDaEmpresa::GaranteFuncoes(Banco);
             EsquemaDaEmpresa::GaranteContadores(Banco);
             EsquemaDaEmpresa::GaranteIndices(Banco);
+            EsquemaDaEmpresa::GaranteSomasMensais(Banco);
             // Every later statement sees the upgraded structure.
-            if (!ConectaBD(bd))
+            if (ComandosComAutoCommit() != mudancas && !ConectaBD(bd))
                 return false;
         }
         if (!AbreConfigEmpresa())

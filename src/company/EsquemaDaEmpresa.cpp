@@ -386,30 +386,46 @@ const QList<TIndice>& Indices() {
 } // namespace
 
 void GaranteIndices(TBancoDeDados& banco) {
+    // One catalogue query for every table concerned: its columns ('C') and the
+    // segments of its active ascending indexes ('I'), in index and position order.
+    QStringList tabelas;
+    for (const TIndice& ix : Indices())
+        if (!tabelas.contains(ix.tabela))
+            tabelas << ix.tabela;
+    QVariantList parametros;
+    for (const QString& t : tabelas)
+        parametros << t;
+    parametros += parametros;
+    const QString lista = QStringList(QList<QString>(tabelas.size(), QStringLiteral("?"))).join(QLatin1Char(','));
+    const TResultado r = banco.Consulta(
+        QStringLiteral("SELECT 'C', TRIM(RDB$RELATION_NAME), TRIM(RDB$FIELD_NAME), CAST('' AS VARCHAR(63)), 0 FROM RDB$RELATION_FIELDS "
+                       "WHERE RDB$RELATION_NAME IN (%1) "
+                       "UNION ALL "
+                       "SELECT 'I', TRIM(I.RDB$RELATION_NAME), TRIM(S.RDB$FIELD_NAME), TRIM(I.RDB$INDEX_NAME), "
+                       "S.RDB$FIELD_POSITION FROM RDB$INDICES I "
+                       "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = I.RDB$INDEX_NAME "
+                       "WHERE I.RDB$RELATION_NAME IN (%1) AND COALESCE(I.RDB$INDEX_INACTIVE, 0) = 0 "
+                       "AND COALESCE(I.RDB$INDEX_TYPE, 0) = 0 ORDER BY 1, 2, 4, 5")
+            .arg(lista),
+        parametros);
+    QHash<QString, QSet<QString>> colunasDaTabela;
+    QHash<QString, QHash<QString, QStringList>> indicesDaTabela;
+    for (const QVariantList& l : r.linhas) {
+        const QString tabela = l.at(1).toString();
+        if (l.at(0).toString() == QLatin1String("C"))
+            colunasDaTabela[tabela].insert(l.at(2).toString());
+        else
+            indicesDaTabela[tabela][l.at(3).toString()] << l.at(2).toString();
+    }
     for (const TIndice& ix : Indices()) {
-        const TResultado colunas = banco.Consulta(
-            QStringLiteral(
-                "SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ?"),
-            {ix.tabela});
-        QStringList existentes;
-        for (const QVariantList& l : colunas.linhas)
-            existentes << l.first().toString();
+        const QSet<QString>& existentes = colunasDaTabela.value(ix.tabela);
         bool faltaColuna = existentes.isEmpty();
         for (const QString& c : ix.colunas)
             faltaColuna = faltaColuna || !existentes.contains(c);
         if (faltaColuna)
             continue;
         // Any index of the table that starts with these columns serves the queries.
-        const TResultado segmentos = banco.Consulta(
-            QStringLiteral("SELECT TRIM(I.RDB$INDEX_NAME), TRIM(S.RDB$FIELD_NAME) FROM RDB$INDICES I "
-                           "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = I.RDB$INDEX_NAME "
-                           "WHERE I.RDB$RELATION_NAME = ? AND COALESCE(I.RDB$INDEX_INACTIVE, 0) = 0 "
-                           "AND COALESCE(I.RDB$INDEX_TYPE, 0) = 0 "
-                           "ORDER BY I.RDB$INDEX_NAME, S.RDB$FIELD_POSITION"),
-            {ix.tabela});
-        QHash<QString, QStringList> porIndice;
-        for (const QVariantList& l : segmentos.linhas)
-            porIndice[l.at(0).toString()] << l.at(1).toString();
+        const QHash<QString, QStringList> porIndice = indicesDaTabela.value(ix.tabela);
         bool existe = porIndice.contains(ix.nome);
         for (auto it = porIndice.cbegin(); !existe && it != porIndice.cend(); ++it)
             existe = it.value().mid(0, ix.colunas.size()) == ix.colunas;
@@ -419,9 +435,90 @@ void GaranteIndices(TBancoDeDados& banco) {
             if (!nome.Vazio())
                 continue; // the name is taken by another definition: leave it
             banco.ExecutaComAutoCommit(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                              .arg(ix.nome, ix.tabela, ix.colunas.join(QStringLiteral(", "))));
+                                           .arg(ix.nome, ix.tabela, ix.colunas.join(QStringLiteral(", "))));
         }
     }
+}
+
+namespace {
+// ANOMES of a date expression, in SQL.
+QString AnoMesSql(const QString& data) {
+    return QStringLiteral("COALESCE(EXTRACT(YEAR FROM %1) * 100 + EXTRACT(MONTH FROM %1), 0)").arg(data);
+}
+
+// Adds `valor` (an expression over the trigger's row) to the month of `conta`/`data`.
+QString SomaNoMes(const QString& conta, const QString& data, const QString& valor) {
+    return QStringLiteral("    UPDATE SOMAMENSAL SET VALOR = VALOR + %3 WHERE CONTA = %1 AND ANOMES = %2;\n"
+                          "    IF (ROW_COUNT = 0) THEN\n"
+                          "      INSERT INTO SOMAMENSAL (CONTA, ANOMES, VALOR) VALUES (%1, %2, %3);\n")
+        .arg(conta, AnoMesSql(data), valor);
+}
+
+QString ComandoDoGatilho() {
+    return QStringLiteral(
+               "CREATE OR ALTER TRIGGER MOVT1_SOMAMENSAL FOR MOVT1 ACTIVE AFTER INSERT OR UPDATE OR DELETE "
+               "POSITION 10 AS\n"
+               "BEGIN\n"
+               "  IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'SOMAMENSAL_EM_LOTE') IS NOT NULL) THEN EXIT;\n"
+               "  IF (UPDATING) THEN\n"
+               "    IF (NEW.CONTA IS NOT DISTINCT FROM OLD.CONTA AND NEW.DATA IS NOT DISTINCT FROM OLD.DATA "
+               "AND NEW.VALOR IS NOT DISTINCT FROM OLD.VALOR) THEN EXIT;\n"
+               "  IF (NOT INSERTING AND OLD.CONTA IS NOT NULL AND OLD.VALOR IS NOT NULL) THEN\n"
+               "  BEGIN\n%1"
+               "  END\n"
+               "  IF (NOT DELETING AND NEW.CONTA IS NOT NULL AND NEW.VALOR IS NOT NULL) THEN\n"
+               "  BEGIN\n%2"
+               "  END\n"
+               "END")
+        .arg(SomaNoMes(QStringLiteral("OLD.CONTA"), QStringLiteral("OLD.DATA"),
+                       QStringLiteral("-CAST(OLD.VALOR AS NUMERIC(18,4))")),
+             SomaNoMes(QStringLiteral("NEW.CONTA"), QStringLiteral("NEW.DATA"),
+                       QStringLiteral("CAST(NEW.VALOR AS NUMERIC(18,4))")));
+}
+} // namespace
+
+int AnoMesDaData(const QDate& data) {
+    return data.isValid() ? data.year() * 100 + data.month() : 0;
+}
+
+void RefazSomasMensais(TTransacao& tr, const QString& conta) {
+    // One natural scan of the entries with a sort: walking the account index would
+    // visit every record page once per entry. A month's amounts, four decimals each,
+    // add up in double precision far inside the fourth decimal, so the sum is rounded
+    // once instead of converting every entry.
+    const QString somas =
+        QStringLiteral("INSERT INTO SOMAMENSAL (CONTA, ANOMES, VALOR) "
+                       "SELECT CONTA, ANOMES, CAST(SUM(VALOR) AS NUMERIC(18,4)) FROM (SELECT CONTA, %1 AS "
+                       "ANOMES, VALOR FROM MOVT1 WHERE CONTA IS NOT NULL AND VALOR IS NOT NULL%2) "
+                       "GROUP BY CONTA, ANOMES")
+            .arg(AnoMesSql(QStringLiteral("DATA")));
+    if (conta.isEmpty()) {
+        tr.Executa(QStringLiteral("DELETE FROM SOMAMENSAL"));
+        tr.Executa(somas.arg(QString()));
+    } else {
+        tr.Executa(QStringLiteral("DELETE FROM SOMAMENSAL WHERE CONTA = ?"), {conta});
+        tr.Executa(somas.arg(QStringLiteral(" AND CONTA = ?")), {conta});
+    }
+}
+
+void GaranteSomasMensais(TBancoDeDados& banco) {
+    const TResultado r = banco.Consulta(QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'MOVT1'), "
+        "(SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'SOMAMENSAL'), "
+        "(SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'MOVT1_SOMAMENSAL' "
+        "AND COALESCE(RDB$TRIGGER_INACTIVE, 0) = 0) FROM RDB$DATABASE"));
+    const QVariantList& l = r.linhas.first();
+    if (l.at(0).toInt() == 0 || (l.at(1).toInt() > 0 && l.at(2).toInt() > 0))
+        return;
+    if (l.at(1).toInt() == 0)
+        banco.ExecutaComAutoCommit(
+            QStringLiteral("CREATE TABLE SOMAMENSAL (CONTA VARCHAR(13) CHARACTER SET WIN1252 NOT NULL, "
+                           "ANOMES INTEGER NOT NULL, VALOR NUMERIC(18,4) DEFAULT 0 NOT NULL, "
+                           "CONSTRAINT PK_SOMAMENSAL PRIMARY KEY (CONTA, ANOMES))"));
+    // The trigger first: entries stored from now on reach the sums, and the fill below
+    // (one transaction) starts from every entry committed until then.
+    banco.ExecutaComAutoCommit(ComandoDoGatilho());
+    banco.ExecutaOperacao([](TTransacao& tr) { RefazSomasMensais(tr); });
 }
 
 QString CaminhoDoModelo(const QString& diretorioDeDados) {
@@ -448,6 +545,7 @@ void CriaModeloDaEmpresa(const QString& caminho, const TCredenciais& credenciais
             tr.Commit();
         }
         GaranteIndices(banco);
+        GaranteSomasMensais(banco);
         banco.ExecutaOperacao([](TTransacao& tr) {
             tr.Executa(QStringLiteral("INSERT INTO VERSAODOBANCODADOS (VERSAOBD, DATA) VALUES (?, ?)"),
                        {VersaoAtual, QDateTime(DataDaVersaoAtual, QTime(0, 0))});

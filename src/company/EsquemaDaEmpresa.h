@@ -64,6 +64,22 @@ void GaranteContadores(TBancoDeDados& banco);
 // not exist yet are left alone. The version key is not touched.
 void GaranteIndices(TBancoDeDados& banco);
 
+// Month sums of the entries: SOMAMENSAL holds per account (CONTA) and month (ANOMES,
+// year * 100 + month; 0 for entries without a date) the sum of VALOR of its entries
+// as NUMERIC(18,4), so the balance before a date adds a few months instead of the
+// account's whole history. The trigger MOVT1_SOMAMENSAL keeps it in the transaction
+// of every insert, change and deletion of an entry, whoever writes it. A bulk writer
+// may set the transaction's context variable SOMAMENSAL_EM_LOTE (any value) to skip
+// the trigger; it then rewrites the months of the accounts it touched itself
+// (RefazSomasMensais). Created when missing and filled from the entries; the version
+// key is not touched.
+void GaranteSomasMensais(TBancoDeDados& banco);
+// ANOMES of a date, as the trigger computes it (0 for an empty date).
+int AnoMesDaData(const QDate& data);
+// Statements that rewrite the month sums from the entries inside `tr`: every account
+// when `conta` is empty, else only that one.
+void RefazSomasMensais(TTransacao& tr, const QString& conta = {});
+
 // Dados/KWLxxx.FDB under the data directory (native separators).
 QString CaminhoDoModelo(const QString& diretorioDeDados);
 

@@ -1,4 +1,5 @@
 #include "db/BancoDeDados.h"
+#include "db/ComandosDeEstrutura.h"
 
 #include <firebird/Interface.h>
 
@@ -6,7 +7,9 @@
 #include <QRandomGenerator>
 #include <QThread>
 
+#include <algorithm>
 #include <cstring>
+#include <unistd.h>
 #include <vector>
 
 using namespace Firebird;
@@ -20,10 +23,11 @@ constexpr long kUpdateConflict = 335544451L;
 constexpr long kLockTimeout = 335544510L;
 
 constexpr unsigned kDialeto = 3;
-// Page cache asked for when a database is attached (pages of 8 KiB: 128 MiB). The
-// engine's default of 2048 pages is far below a company's entries, and the balance
-// before a date reads every earlier entry of the account.
-constexpr int kPaginasDeCache = 16384;
+// Page cache bounds. The engine's default (2048 pages) is what a small database keeps;
+// a large one gets room for its pages up to the ceiling, never more than a sixteenth of
+// the machine's memory.
+constexpr qint64 kCacheMinimo = 2048;
+constexpr qint64 kCacheMaximo = 65536;
 constexpr unsigned kCharsetUtf8 = 4;
 constexpr int kJulianoBase = 2400001;  // Julian day of 17/11/1858, day 0 of ISC_DATE
 constexpr int kEsperaPorBloqueio = 10; // seconds a write waits for a locked row
@@ -111,7 +115,7 @@ QByteArray MontaTpb(TModoTransacao modo) {
     return QByteArray(reinterpret_cast<const char*>(tpb->getBuffer(&st)), int(tpb->getBufferLength(&st)));
 }
 
-QByteArray MontaDpb(const TCredenciais& c) {
+QByteArray MontaDpb(const TCredenciais& c, qint64 paginasDeCache = 0) {
     TStatus st;
     TConstrutorFb<IXpbBuilder> dpb(Util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0));
     dpb->insertString(&st, isc_dpb_user_name, c.usuario.toUtf8().constData());
@@ -119,9 +123,50 @@ QByteArray MontaDpb(const TCredenciais& c) {
         dpb->insertString(&st, isc_dpb_password, c.senha.toUtf8().constData());
     dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
     dpb->insertInt(&st, isc_dpb_sql_dialect, kDialeto);
-    dpb->insertInt(&st, isc_dpb_num_buffers, kPaginasDeCache);
+    if (paginasDeCache > 0)
+        dpb->insertInt(&st, isc_dpb_set_page_buffers, int(paginasDeCache));
     dpb->insertTag(&st, isc_dpb_utf8_filename);
     return QByteArray(reinterpret_cast<const char*>(dpb->getBuffer(&st)), int(dpb->getBufferLength(&st)));
+}
+
+// Integer items of IAttachment::getInfo, in the order asked; -1 for an item missing
+// from the answer.
+std::vector<qint64> InfoDoAnexo(IAttachment* anexo, const std::vector<unsigned char>& itens) {
+    std::vector<unsigned char> pedido = itens;
+    pedido.push_back(isc_info_end);
+    unsigned char resposta[256] = {};
+    TStatus st;
+    anexo->getInfo(&st, unsigned(pedido.size()), pedido.data(), sizeof resposta, resposta);
+    std::vector<qint64> valores(itens.size(), -1);
+    for (unsigned i = 0; i + 3 <= sizeof resposta && resposta[i] != isc_info_end;) {
+        const unsigned char item = resposta[i];
+        const unsigned n = unsigned(resposta[i + 1]) | (unsigned(resposta[i + 2]) << 8);
+        if (i + 3 + n > sizeof resposta)
+            break;
+        // Little-endian, as every info item is sent.
+        quint64 bruto = 0;
+        for (unsigned b = 0; b < n && b < 8; ++b)
+            bruto |= quint64(resposta[i + 3 + b]) << (8 * b);
+        const qint64 v = n > 0 && n < 8 && (resposta[i + 2 + n] & 0x80)
+                             ? qint64(bruto | (~quint64(0) << (8 * n)))
+                             : qint64(bruto);
+        for (size_t k = 0; k < itens.size(); ++k)
+            if (itens[k] == item)
+                valores[k] = v;
+        i += 3 + n;
+    }
+    return valores;
+}
+
+// The cache a database of `paginas` pages of `tamanho` bytes deserves on this machine.
+qint64 CacheDesejado(qint64 paginas, qint64 tamanho) {
+    const qint64 memoria = qint64(sysconf(_SC_PHYS_PAGES)) * qint64(sysconf(_SC_PAGESIZE));
+    qint64 teto = kCacheMaximo;
+    if (memoria > 0 && tamanho > 0)
+        teto = std::min(teto, memoria / 16 / tamanho);
+    // Room for the pages there are and a quarter more, in steps of 1024 pages.
+    const qint64 desejado = (paginas + paginas / 4 + 1023) / 1024 * 1024;
+    return std::max(kCacheMinimo, std::min(desejado, teto));
 }
 
 ISC_DATE ParaIscDate(const QDate& d) {
@@ -586,16 +631,72 @@ TBancoDeDados::~TBancoDeDados() {
     }
 }
 
+namespace {
+IAttachment* Anexa(const QString& conexao, const TCredenciais& credenciais, qint64 paginasDeCache = 0) {
+    TStatus st;
+    const QByteArray dpb = MontaDpb(credenciais, paginasDeCache);
+    TRefFb<IProvider> prov(Mestre()->getDispatcher());
+    return prov->attachDatabase(&st, conexao.toUtf8().constData(), unsigned(dpb.size()),
+                                reinterpret_cast<const unsigned char*>(dpb.constData()));
+}
+} // namespace
+
 void TBancoDeDados::Conecta(const QString& conexao, const TCredenciais& credenciais) {
     Desconecta();
     try {
-        TStatus st;
-        const QByteArray dpb = MontaDpb(credenciais);
-        TRefFb<IProvider> prov(Mestre()->getDispatcher());
-        mAnexo = prov->attachDatabase(&st, conexao.toUtf8().constData(), unsigned(dpb.size()),
-                                      reinterpret_cast<const unsigned char*>(dpb.constData()));
+        mAnexo = Anexa(conexao, credenciais);
         mConexao = conexao;
         mCredenciais = credenciais;
+    } catch (const FbException& e) {
+        Lanca(e);
+    }
+    AjustaCache();
+}
+
+// The engine takes the page cache of a database from its header when it opens the
+// file (embedded engine or server alike); the cache asked for in an attachment's
+// parameters is ignored by Firebird 3's shared cache. So a database grown past its
+// cache gets a larger one written in its header, through a short attachment of its
+// own, and the connection is opened again when it alone had the file open, so the
+// new cache serves it at once. A user the engine does not let change the header, or
+// a file another process holds, keeps the cache it has; the next open picks it up.
+void TBancoDeDados::AjustaCache() {
+    try {
+        const std::vector<qint64> info =
+            InfoDoAnexo(mAnexo, {isc_info_num_buffers, isc_info_allocation, isc_info_page_size});
+        const qint64 desejado = CacheDesejado(info[1], info[2]);
+        if (info[0] < 0 || info[0] * 4 >= desejado * 3)
+            return;
+        {
+            IAttachment* ajuste = Anexa(mConexao, mCredenciais, desejado);
+            TStatus st;
+            ajuste->detach(&st);
+        }
+        const std::vector<qint64> usuarios = InfoDoAnexo(mAnexo, {isc_info_num_buffers});
+        if (usuarios[0] >= desejado)
+            return;
+        const TResultado outros = Consulta(
+            QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+                           "AND MON$SYSTEM_FLAG = 0"));
+        if (outros.Escalar().toLongLong() == 0) {
+            TStatus st;
+            mAnexo->detach(&st);
+            mAnexo = nullptr;
+            mAnexo = Anexa(mConexao, mCredenciais);
+        }
+    } catch (const FbException&) {
+        // The cache is an optimisation: the connection works without it.
+    } catch (const TErro&) {
+    }
+    if (!mAnexo)
+        Conecta(mConexao, mCredenciais);
+}
+
+int TBancoDeDados::PaginasDeCache() const {
+    if (!mAnexo)
+        return 0;
+    try {
+        return int(InfoDoAnexo(mAnexo, {isc_info_num_buffers})[0]);
     } catch (const FbException& e) {
         Lanca(e);
     }
@@ -637,7 +738,16 @@ void TBancoDeDados::Desconecta() {
     }
 }
 
+namespace {
+qint64 gComandosComAutoCommit = 0;
+} // namespace
+
+qint64 ComandosComAutoCommit() {
+    return gComandosComAutoCommit;
+}
+
 int TBancoDeDados::ExecutaComAutoCommit(const QString& sql, const QVariantList& parametros) {
+    ++gComandosComAutoCommit;
     TTransacao tr(*this);
     const int n = tr.Executa(sql, parametros);
     tr.Commit();

@@ -140,12 +140,17 @@ public:
     // ExecutaOperacao over this database alone.
     void ExecutaOperacao(const std::function<void(TTransacao&)>& operacao, int tentativas = 8);
 
+    // Pages of the engine's cache serving this database (MON$PAGE_BUFFERS).
+    int PaginasDeCache() const;
+
     // True for the error codes that ExecutaOperacao retries.
     static bool EhConflito(long codigo);
 
     Firebird::IAttachment* Anexo() const { return mAnexo; }
 
 private:
+    void AjustaCache();
+
     Firebird::IAttachment* mAnexo = nullptr;
     QString mConexao;
     TCredenciais mCredenciais;

@@ -26,53 +26,70 @@ constexpr long kSemDuplicatas = 335544349L;  // attempt to store duplicate value
 
 } // namespace
 
-qint64 ProximoIdentificador(TBancoDeDados& banco, const QString& tabela, const QString& campo,
-                            TModoDoContador modo) {
-    ConfereNome(tabela);
-    ConfereNome(campo);
-    qint64 resultado = 0;
+namespace {
+
+// One counter step inside `tr`: hands out `quantidade` identifiers after the last one
+// and returns the first of them.
+qint64 PassoDoContador(TTransacao& tr, const TPedidoDeIdentificadores& p, TModoDoContador modo) {
+    const QString& tabela = p.tabela;
+    const QString& campo = p.campo;
+    const TResultado r = tr.Consulta(
+        QStringLiteral("SELECT IDGERAID, ID FROM GERAID WHERE (TABELA = ?) AND (CAMPO = ?) ORDER BY ID"),
+        {tabela, campo});
+    if (r.Vazio()) {
+        const QVariant ultimo = tr.Consulta(QStringLiteral("SELECT MAX(IDGERAID) FROM GERAID")).Escalar();
+        qint64 g = ultimo.isNull() ? 0 : ultimo.toLongLong();
+        if (g < 0)
+            g = 0;
+        const qint64 primeiro = MaiorChave(tr, tabela, campo) + 1;
+        try {
+            tr.Executa(QStringLiteral("INSERT INTO GERAID (IDGERAID, TABELA, CAMPO, ID) VALUES (?, ?, ?, ?)"),
+                       {g + 1, tabela, campo, QString::number(primeiro + p.quantidade - 1)});
+        } catch (const TErro& e) {
+            // Another workstation created the counter row at the same moment: run the
+            // step again, it will find the row.
+            if (e.Codigo() == kChaveDuplicada || e.Codigo() == kSemDuplicatas)
+                throw TErro(e.Mensagem(), kCounterMoved);
+            throw;
+        }
+        return primeiro;
+    }
+    const QVariant id = r.linhas.first().at(0);
+    const QVariant antigo = r.linhas.first().at(1);
+    qint64 a = ParaInteiro(antigo);
+    if (modo == TModoDoContador::Empresa && a <= 0)
+        a = MaiorChave(tr, tabela, campo);
+    const int n =
+        tr.Executa(QStringLiteral("UPDATE GERAID SET ID = ? WHERE IDGERAID = ? AND ID IS NOT DISTINCT FROM ?"),
+                   {QString::number(a + p.quantidade), id, antigo});
+    if (n != 1)
+        throw TErro(QStringLiteral("Erro: contador %1.%2 alterado por outra estação").arg(tabela, campo),
+                    kCounterMoved);
+    return a + 1;
+}
+
+} // namespace
+
+QList<qint64> ProximosIdentificadores(TBancoDeDados& banco, const QList<TPedidoDeIdentificadores>& pedidos,
+                                      TModoDoContador modo) {
+    for (const TPedidoDeIdentificadores& p : pedidos) {
+        ConfereNome(p.tabela);
+        ConfereNome(p.campo);
+        if (p.quantidade < 1)
+            throw TErro(QStringLiteral("Erro: quantidade de identificadores inválida"));
+    }
+    QList<qint64> primeiros;
     banco.ExecutaOperacao(
         [&](TTransacao& tr) {
-            const TResultado r = tr.Consulta(
-                QStringLiteral(
-                    "SELECT IDGERAID, ID FROM GERAID WHERE (TABELA = ?) AND (CAMPO = ?) ORDER BY ID"),
-                {tabela, campo});
-            if (r.Vazio()) {
-                const QVariant ultimo =
-                    tr.Consulta(QStringLiteral("SELECT MAX(IDGERAID) FROM GERAID")).Escalar();
-                qint64 g = ultimo.isNull() ? 0 : ultimo.toLongLong();
-                if (g < 0)
-                    g = 0;
-                const qint64 novo = MaiorChave(tr, tabela, campo) + 1;
-                try {
-                    tr.Executa(QStringLiteral(
-                                   "INSERT INTO GERAID (IDGERAID, TABELA, CAMPO, ID) VALUES (?, ?, ?, ?)"),
-                               {g + 1, tabela, campo, QString::number(novo)});
-                } catch (const TErro& e) {
-                    // Another workstation created the counter row at the same moment:
-                    // run the step again, it will find the row.
-                    if (e.Codigo() == kChaveDuplicada || e.Codigo() == kSemDuplicatas)
-                        throw TErro(e.Mensagem(), kCounterMoved);
-                    throw;
-                }
-                resultado = novo;
-                return;
-            }
-            const QVariant id = r.linhas.first().at(0);
-            const QVariant antigo = r.linhas.first().at(1);
-            qint64 a = ParaInteiro(antigo);
-            if (modo == TModoDoContador::Empresa && a <= 0)
-                a = MaiorChave(tr, tabela, campo);
-            const qint64 novo = a + 1;
-            const int n = tr.Executa(
-                QStringLiteral("UPDATE GERAID SET ID = ? WHERE IDGERAID = ? AND ID IS NOT DISTINCT FROM ?"),
-                {QString::number(novo), id, antigo});
-            if (n != 1)
-                throw TErro(
-                    QStringLiteral("Erro: contador %1.%2 alterado por outra estação").arg(tabela, campo),
-                    kCounterMoved);
-            resultado = novo;
+            primeiros.clear();
+            for (const TPedidoDeIdentificadores& p : pedidos)
+                primeiros << PassoDoContador(tr, p, modo);
         },
         500);
-    return resultado;
+    return primeiros;
+}
+
+qint64 ProximoIdentificador(TBancoDeDados& banco, const QString& tabela, const QString& campo,
+                            TModoDoContador modo) {
+    return ProximosIdentificadores(banco, {{tabela, campo, 1}}, modo).first();
 }

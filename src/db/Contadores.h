@@ -21,3 +21,15 @@ enum class TModoDoContador {
 // only (checked to be plain identifiers).
 qint64 ProximoIdentificador(TBancoDeDados& banco, const QString& tabela, const QString& campo,
                             TModoDoContador modo);
+
+// Identifiers of several counters in one short counter transaction (one commit):
+// for each request, `quantidade` consecutive identifiers, of which the first is
+// returned (in the order of the requests). The counter row ends on the last one
+// handed out.
+struct TPedidoDeIdentificadores {
+    QString tabela;
+    QString campo;
+    int quantidade = 1;
+};
+QList<qint64> ProximosIdentificadores(TBancoDeDados& banco, const QList<TPedidoDeIdentificadores>& pedidos,
+                                      TModoDoContador modo);

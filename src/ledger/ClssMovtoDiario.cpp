@@ -30,7 +30,7 @@ void TClssMovtoDiario::Insere() {
     IdMovto = Modulo.NovoIdMovto();
 }
 
-double TClssMovtoDiario::Grava() {
+TDinheiro TClssMovtoDiario::Grava() {
     return Modulo.GravaLancamento(*this);
 }
 

@@ -38,7 +38,7 @@ public:
     void Insere();
     // Stores the entry through the module (GravaLancamento), its amount added to the
     // account's balance; returns the balance after the write.
-    double Grava();
+    TDinheiro Grava();
 
     // The row GravaLancamento writes: release date and reconciliation date default to
     // the entry date; DIGITACAO/ALTERACAO today, DIGITADOR the logged-in user.

@@ -5,7 +5,9 @@
 #include "common/Rotinas.h"
 #include "common/Win1252.h"
 #include "company/DMDaEmpresa.h"
+#include "company/EsquemaDaEmpresa.h"
 #include "company/TabelaDePesquisa.h"
+#include "db/Contadores.h"
 #include "db/Notificador.h"
 #include "db/TabelaEditada.h"
 #include "ledger/ClssMovtoDiario.h"
@@ -262,15 +264,11 @@ bool TDMMovimento::AbreExtratoComSaldos(const QString& conta, const QDate& dataI
         // The rows and the balance before them are read in one transaction.
         TTransacao tr(Banco(), TModoTransacao::Leitura);
         TResultado r = tr.Consulta(kSqlDoExtrato, {codigo, data});
-        const QVariant anterior =
-            tr.Consulta(QStringLiteral("SELECT SUM(MOVT1.VALOR) AS MSALDOANT FROM MOVT1 "
-                                       "WHERE (CONTA = ?) AND (DATA < ?)"),
-                        {codigo, data})
-                .Escalar();
+        const TDinheiro anterior = SaldoAnterior(tr, codigo, data);
         tr.Commit();
         ColunasCalculadas(r);
         TabelaMovDiarioBrowse.Carrega(codigo, data, r);
-        TabelaMovDiarioBrowse.CalculaSaldos(TDinheiro::DeVariant(anterior));
+        TabelaMovDiarioBrowse.CalculaSaldos(anterior);
         return true;
     } catch (const TErro& e) {
         MostraMensagem(e.Mensagem());
@@ -325,7 +323,15 @@ QList<TLinhaDeTipo> TDMMovimento::LinhasDeTipo(qint64 idMovto) {
 }
 
 qint64 TDMMovimento::NovoIdMovto() {
-    return Empresa.Incrementa(QStringLiteral("MOVT1"), QStringLiteral("IDMOVTO"));
+    // The entry's identifier and the one of its first type line in one counter
+    // transaction: the entry then costs one counter commit and its own.
+    const QList<qint64> ids = ProximosIdentificadores(
+        Banco(),
+        {{QStringLiteral("MOVT1"), QStringLiteral("IDMOVTO"), 1},
+         {QStringLiteral("MOVT2"), QStringLiteral("IDSUBMOVTO"), 1}},
+        TModoDoContador::Empresa);
+    mLinhaReservada = {ids.at(0), ids.at(1)};
+    return ids.at(0);
 }
 
 qint64 TDMMovimento::NovoIdSubMovto() {
@@ -476,7 +482,7 @@ TDinheiro TDMMovimento::SomaAoSaldo(TTransacao& tr, const QString& conta, const 
 
 // --- writes ------------------------------------------------------------------------------------
 
-double TDMMovimento::GravaLancamento(TClssMovtoDiario& registro) {
+TDinheiro TDMMovimento::GravaLancamento(TClssMovtoDiario& registro) {
     VerificaPermissao();
     TLancamento l = registro.ComoLancamento();
     const QList<TParteDaDivisao> partes =
@@ -489,12 +495,23 @@ double TDMMovimento::GravaLancamento(TClssMovtoDiario& registro) {
     l.IdMovto = registro.IdMovto;
 
     // The type line identifiers are taken before the transaction starts, so that it
-    // stays short and a retry uses the same ones.
+    // stays short and a retry uses the same ones: the one taken with the entry's
+    // identifier, and the others of a split in one more counter step.
     mIdsReservados.clear();
     mProximoReservado = 0;
     const int linhas = l.TipoLancamento == TipoDividido ? int(partes.size()) : 1;
-    for (int i = 0; i < linhas; ++i)
-        NovoIdSubMovto();
+    if (mLinhaReservada.first == l.IdMovto && mLinhaReservada.second > 0)
+        mIdsReservados << mLinhaReservada.second;
+    mLinhaReservada = {};
+    if (linhas > mIdsReservados.size()) {
+        const int faltam = linhas - int(mIdsReservados.size());
+        const qint64 primeiro =
+            ProximosIdentificadores(Banco(), {{QStringLiteral("MOVT2"), QStringLiteral("IDSUBMOVTO"), faltam}},
+                                    TModoDoContador::Empresa)
+                .first();
+        for (int i = 0; i < faltam; ++i)
+            mIdsReservados << primeiro + i;
+    }
 
     TDinheiro depois;
     Banco().ExecutaOperacao([&](TTransacao& tr) {
@@ -507,7 +524,7 @@ double TDMMovimento::GravaLancamento(TClssMovtoDiario& registro) {
     if (mAberto)
         mLancamento = l;
     Avisa(true);
-    return depois.ParaDouble();
+    return depois;
 }
 
 bool TDMMovimento::AlteraLancamento(const TLancamento& novo) {
@@ -622,37 +639,46 @@ void TDMMovimento::GravaDivisao() {
 
 // --- balances -----------------------------------------------------------------------------------
 
-double TDMMovimento::SomaAoSaldo(const QString& conta, double valor) {
-    const TDinheiro v = TDinheiro::DeDouble(valor);
+TDinheiro TDMMovimento::SomaAoSaldo(const QString& conta, const TDinheiro& valor) {
     TDinheiro depois;
-    Banco().ExecutaOperacao([&](TTransacao& tr) { depois = SomaAoSaldo(tr, conta, v); });
+    Banco().ExecutaOperacao([&](TTransacao& tr) { depois = SomaAoSaldo(tr, conta, valor); });
     Avisa(true);
-    return depois.ParaDouble();
+    return depois;
 }
 
-double TDMMovimento::SaldoDaConta(const QString& conta) {
+TDinheiro TDMMovimento::SaldoDaConta(const QString& conta) {
     return TDinheiro::DeVariant(
-               Banco()
-                   .Consulta(QStringLiteral("SELECT FIRST 1 SALDO FROM CONTAS WHERE CONTA = ?"), {conta})
-                   .Escalar())
-        .ParaDouble();
+        Banco().Consulta(QStringLiteral("SELECT FIRST 1 SALDO FROM CONTAS WHERE CONTA = ?"), {conta}).Escalar());
 }
 
-double TDMMovimento::SaldoAnterior(const QString& conta, const QDate& data) {
-    const QVariant v = Banco()
-                           .Consulta(QStringLiteral("SELECT SUM(MOVT1.VALOR) AS MSALDOANT FROM MOVT1 "
-                                                    "WHERE (CONTA = ?) AND (DATA < ?)"),
-                                     {conta, data.isValid() ? data : DataZero()})
-                           .Escalar();
-    return TDinheiro::DeVariant(v).ParaDouble();
+TDinheiro TDMMovimento::SaldoAnterior(const QString& conta, const QDate& data) {
+    TTransacao tr(Banco(), TModoTransacao::Leitura);
+    const TDinheiro saldo = SaldoAnterior(tr, conta, data);
+    tr.Commit();
+    return saldo;
+}
+
+TDinheiro TDMMovimento::SaldoAnterior(TTransacao& tr, const QString& conta, const QDate& data) {
+    const QDate d = data.isValid() ? data : DataZero();
+    const QDate inicioDoMes(d.year(), d.month(), 1);
+    // Whole months from their sums, then the entries of the date's month before it:
+    // both exact sums of four-decimal amounts, as summing the entries themselves.
+    const TResultado r = tr.Consulta(
+        QStringLiteral("SELECT (SELECT SUM(VALOR) FROM SOMAMENSAL WHERE CONTA = ? AND ANOMES > 0 AND "
+                       "ANOMES < ?), (SELECT SUM(CAST(VALOR AS NUMERIC(18,4))) FROM MOVT1 WHERE CONTA = ? "
+                       "AND DATA >= ? AND DATA < ?) FROM RDB$DATABASE"),
+        {conta, EsquemaDaEmpresa::AnoMesDaData(d), conta, inicioDoMes, d});
+    const QVariantList& l = r.linhas.first();
+    return TDinheiro::DeVariant(l.at(0)) + TDinheiro::DeVariant(l.at(1));
 }
 
 bool TDMMovimento::AtualizaSaldos() {
     TCursorOcupado ocupado;
     try {
         Banco().ExecutaOperacao([](TTransacao& tr) {
-            tr.Executa(QStringLiteral("UPDATE CONTAS C SET SALDO = (SELECT CAST(SUM(MOVT1.VALOR) AS "
-                                      "NUMERIC(18,4)) FROM MOVT1 WHERE C.CONTA = MOVT1.CONTA)"));
+            EsquemaDaEmpresa::RefazSomasMensais(tr);
+            tr.Executa(QStringLiteral("UPDATE CONTAS C SET SALDO = (SELECT SUM(S.VALOR) FROM SOMAMENSAL S "
+                                      "WHERE S.CONTA = C.CONTA)"));
         });
     } catch (const TErro& e) {
         MostraMensagem(e.Mensagem());
@@ -691,6 +717,6 @@ void TDMMovimento::CarregaDivisao(qint64 idMovto) {
         CDSetDivideTipos.Adiciona(l.TipoLancamento, l.Valor.Abs(), l.IdSubMovto, l.IdMovto);
 }
 
-double TDMMovimento::TotalDaDivisao() const {
-    return CDSetDivideTipos.Total().ParaDouble();
+TDinheiro TDMMovimento::TotalDaDivisao() const {
+    return CDSetDivideTipos.Total();
 }

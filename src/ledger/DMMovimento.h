@@ -146,7 +146,7 @@ public:
     // balance after the write. Refused (TErro): an account that does not exist, a split
     // set whose total differs from the amount or with a part without type or amount,
     // text the database cannot hold.
-    double GravaLancamento(TClssMovtoDiario& registro);
+    TDinheiro GravaLancamento(TClssMovtoDiario& registro);
 
     // Changes an existing entry: DATA, DEPARTAMEN, HISTORICO, NOMINAL, VALOR, TIPOLANC,
     // LIBERACAO, OBSERVACAO and the stamps (the account and the reconciliation stay);
@@ -172,12 +172,17 @@ public:
     // --- balances ---------------------------------------------------------------------------
 
     // Adds `valor` to the account's balance (relative update) and returns it read back.
-    double SomaAoSaldo(const QString& conta, double valor);
-    double SaldoDaConta(const QString& conta);
-    // Sum of the account's entries dated before `data` (0 when none).
-    double SaldoAnterior(const QString& conta, const QDate& data);
-    // Every account's balance := sum of its entries (NULL for an account without
-    // entries); shows "Atenção: Saldos Atualizados". On an error shows it; false.
+    TDinheiro SomaAoSaldo(const QString& conta, const TDinheiro& valor);
+    TDinheiro SaldoDaConta(const QString& conta);
+    // Sum of the account's entries dated before `data` (0 when none), exactly: the
+    // month sums (SOMAMENSAL) of the months before the date's month and the entries of
+    // that month before the date.
+    TDinheiro SaldoAnterior(const QString& conta, const QDate& data);
+    TDinheiro SaldoAnterior(TTransacao& tr, const QString& conta, const QDate& data);
+    // Rewrites the month sums from the entries (one pass over them) and sets every
+    // account's balance := sum of its entries (NULL for an account without entries)
+    // from them in one statement; shows "Atenção: Saldos Atualizados". On an error
+    // shows it; false.
     bool AtualizaSaldos();
 
     // --- types -------------------------------------------------------------------------------
@@ -191,7 +196,7 @@ public:
     // Fills the split set from the type lines of the entry under the view's cursor.
     void CarregaDivisao();
     void CarregaDivisao(qint64 idMovto);
-    double TotalDaDivisao() const;
+    TDinheiro TotalDaDivisao() const;
 
     // --- inside a transaction (for modules that write an entry together with their own
     // rows, such as settlements) ------------------------------------------------------------
@@ -220,6 +225,9 @@ private:
     // operation uses them again instead of taking new ones.
     QList<qint64> mIdsReservados;
     int mProximoReservado = 0;
+    // (IDMOVTO, IDSUBMOVTO) taken together by NovoIdMovto: the first type line of that
+    // entry uses it.
+    std::pair<qint64, qint64> mLinhaReservada{-1, -1};
 };
 
 // The process-wide entries module, on the process-wide company module.

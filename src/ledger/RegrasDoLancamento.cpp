@@ -50,8 +50,8 @@ QString TipoDigitado(const QString& digitado) {
     return tipo;
 }
 
-QString TextoDoSaldo(double saldo) {
-    return QStringLiteral("R$ ") + LocaleBR().toString(Arredonda(saldo, 2), 'f', 2);
+QString TextoDoSaldo(const TDinheiro& saldo) {
+    return QStringLiteral("R$ ") + LocaleBR().toString(saldo.Arredondado(2).ParaDouble(), 'f', 2);
 }
 
 QString MensagemContaNaoLancada(const QString& conta) {

@@ -46,7 +46,7 @@ QString ValorParaExibir(const TDinheiro& valor);
 QString TipoDigitado(const QString& digitado);
 
 // "R$ 1.234,56": money with the currency symbol and two decimals (balance label).
-QString TextoDoSaldo(double saldo);
+QString TextoDoSaldo(const TDinheiro& saldo);
 
 // Field at fault after a failed check.
 enum class TCampo { Nenhum, Valor, Conta, Tipo, Data, Departamento, Historico };

@@ -2,6 +2,7 @@
 
 #include "common/Interacao.h"
 #include "common/Rotinas.h"
+#include "db/ComandosDeEstrutura.h"
 #include "db/Contadores.h"
 #include "db/Credenciais.h"
 #include "sessao/SessaoAtual.h"
@@ -98,8 +99,12 @@ void TDMPrincipal::ConectaSistema() {
         throw TErro(QStringLiteral("Erro: banco de dados do sistema não encontrado: %1")
                         .arg(BDPrincipal.CaminhoLocal));
     Reconecta();
+    const qint64 mudancas = ComandosComAutoCommit();
     AtualizaSistema();
-    Reconecta();
+    // Opened again only when the structure changed: each opening costs the engine its
+    // start.
+    if (ComandosComAutoCommit() != mudancas)
+        Reconecta();
 }
 
 void TDMPrincipal::CriaTabelaDeVersao() {

@@ -98,7 +98,7 @@ private slots:
         TBancoDeDados& b = *mBancos.at(0);
         QCOMPARE(EmpresaDeTeste::Tabelas(b),
                  (QStringList{"CADEMP", "CONTAS", "DEPARTAMENTOS", "DETAL", "FILIAIS", "GERAID", "MOVT1",
-                              "MOVT2", "PARTICIPANTES", "TIPOS", "VERSAODOBANCODADOS"}));
+                              "MOVT2", "PARTICIPANTES", "SOMAMENSAL", "TIPOS", "VERSAODOBANCODADOS"}));
         QCOMPARE(EmpresaDeTeste::ChavePrimaria(b, "FILIAIS"), QStringLiteral("PK_FILIAIS:IDFILIAL"));
         QCOMPARE(EmpresaDeTeste::ChavePrimaria(b, "DEPARTAMENTOS"),
                  QStringLiteral("PK_DEPARTAMENTOS:IDDEPARTAMENTO"));
@@ -116,17 +116,19 @@ private slots:
                                                            "FKIDENTIFICADOR tipo=8 esc=0 prec=0 nn=0 ",
                                                            "IDENTIFICADOR tipo=8 esc=0 prec=0 nn=1 DEFAULT 1",
                                                            "VALOR tipo=16 esc=-2 prec=18 nn=0 DEFAULT 0"}));
-        // No referential constraints, triggers, procedures or generators of its own.
+        // No referential constraints, procedures or generators of its own; one trigger,
+        // which keeps the month sums of the entries.
         QCOMPARE(
             b.Consulta(
                  "SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_TYPE = 'FOREIGN KEY'")
                 .Escalar()
                 .toInt(),
             0);
-        QCOMPARE(b.Consulta("SELECT COUNT(*) FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0")
+        QCOMPARE(b.Consulta("SELECT LIST(TRIM(RDB$TRIGGER_NAME)) FROM RDB$TRIGGERS WHERE "
+                            "COALESCE(RDB$SYSTEM_FLAG, 0) = 0")
                      .Escalar()
-                     .toInt(),
-                 0);
+                     .toString(),
+                 QStringLiteral("MOVT1_SOMAMENSAL"));
         QCOMPARE(b.Consulta("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0")
                      .Escalar()
                      .toInt(),

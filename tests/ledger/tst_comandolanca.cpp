@@ -245,6 +245,83 @@ private slots:
         QTest::newRow("opção faltando")
             << QStringList() << "--tipo" << padrao << QByteArray() << 2 << "Uso: tesora-cli lanca";
     }
+    // A file of entries: every good line stored as its own entry, every bad one
+    // reported with its line number and reason while the others go on.
+    void lancaArquivo() {
+        const QString arquivo = QDir(mDir.path()).filePath("lancamentos.csv");
+        auto escreve = [&](const QByteArray& conteudo) {
+            QFile f(arquivo);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(conteudo);
+        };
+        auto comArquivo = [&](const QStringList& mais = {}) {
+            return Cli(QStringList{"lanca", mDir.path(), "--usuario", "BETO", "--empresa", "001", "--arquivo",
+                                   arquivo} +
+                       mais);
+        };
+        const int antes = Le("SELECT COUNT(*) FROM MOVT1").Escalar().toInt();
+        const double saldoAntes = Le("SELECT COALESCE(SALDO, 0) FROM CONTAS WHERE CONTA = 'CX'").Escalar().toDouble();
+
+        escreve("Conta;Data;Hist\xc3\xb3rico;Valor;Tipo;Nominal;Departamento\r\n"
+                "CX;01/04/2026;VENDA BALCAO;1.500,00;01.01;;1\r\n"
+                "NAOEXISTE;01/04/2026;X;10;01.01;;\r\n"
+                "CX;31/02/2026;X;10;01.01;;\r\n"
+                "CX;02/04/2026;\"PAGO; ALUGUEL\";-700,5;02.01;\"IMOB \"\"CENTRAL\"\"\";2\r\n"
+                "CX;02/04/2026;X;0;01.01;;\r\n"
+                "CX;03/04/2026;X;10;01.;;\r\n"
+                "CX;03/04/2026;\"aberto;10;01.01;;\r\n"
+                "\r\n"
+                "cx;05/05/2026;RECEBIDO;20;01.01;CLIENTE;2;demais\r\n"
+                "cx;05/05/2026;RECEBIDO;20;01.01;CLIENTE;2\r\n");
+        const TSaida s = comArquivo();
+        QCOMPARE(s.codigo, 1);
+        QCOMPARE(s.saida, QStringLiteral("3 lançamentos gravados, 6 linhas recusadas."));
+        for (const char* recusa :
+             {"Linha 3: Erro: conta NAOEXISTE não encontrada e não lançada!",
+              "Linha 4: Erro: data inválida: 31/02/2026",
+              "Linha 6: Erro: valor do lançamento não pode ser zero!",
+              "Linha 7: Erro: Tipo inválido. Lançamentos não podem ser efetuados nos grupos de tipos!",
+              "Linha 8: Erro: aspas sem fechamento",
+              "Linha 10: Erro: a linha tem 8 campos e o cabeçalho 7"})
+            QVERIFY2(s.erro.contains(QString::fromUtf8(recusa)), qPrintable(s.erro));
+        QVERIFY2(s.erro.contains("10 de 10 linhas: 3 gravados, 6 recusados"), qPrintable(s.erro));
+        QVERIFY2(!s.erro.contains("Linha 2:") && !s.erro.contains("Linha 5:") && !s.erro.contains("Linha 11:"),
+                 qPrintable(s.erro));
+
+        const TResultado r = Le(QStringLiteral("SELECT CONTA, DATA, HISTORICO, NOMINAL, VALOR, DEPARTAMEN FROM MOVT1 "
+                                               "ORDER BY IDMOVTO ROWS %1 TO %2")
+                                    .arg(antes + 1)
+                                    .arg(antes + 10));
+        QCOMPARE(r.linhas.size(), 3);
+        QCOMPARE(r.Valor(0, "VALOR").toDouble(), 1500.0);
+        QCOMPARE(r.Valor(0, "DEPARTAMEN").toString(), QStringLiteral("1"));
+        QCOMPARE(r.Valor(1, "HISTORICO").toString(), QStringLiteral("PAGO; ALUGUEL"));
+        QCOMPARE(r.Valor(1, "NOMINAL").toString(), QStringLiteral("IMOB \"CENTRAL\""));
+        QCOMPARE(r.Valor(1, "VALOR").toDouble(), -700.5);
+        QCOMPARE(r.Valor(2, "CONTA").toString(), QStringLiteral("CX"));
+        QCOMPARE(r.Valor(2, "DATA").toDate(), QDate(2026, 5, 5));
+        QCOMPARE(Le("SELECT SALDO FROM CONTAS WHERE CONTA = 'CX'").Escalar().toDouble(), saldoAntes + 819.5);
+        QCOMPARE(Le("SELECT SUM(VALOR) FROM MOVT1 WHERE CONTA = 'CX'").Escalar().toDouble(), saldoAntes + 819.5);
+        QCOMPARE(Le("SELECT SUM(VALOR) FROM SOMAMENSAL WHERE CONTA = 'CX' AND ANOMES = 202604").Escalar().toDouble(),
+                 Le("SELECT SUM(VALOR) FROM MOVT1 WHERE CONTA = 'CX' AND DATA BETWEEN '2026-04-01' AND '2026-04-30'")
+                     .Escalar()
+                     .toDouble());
+
+        // A file whose columns are not known, or options of a single entry beside the
+        // file: nothing is stored.
+        const QString estado = Estado();
+        escreve("conta;data;historico;valor;tipo;cor\nCX;01/04/2026;X;10;01.01;azul\n");
+        const TSaida coluna = comArquivo();
+        QCOMPARE(coluna.codigo, 1);
+        QVERIFY2(coluna.erro.contains("Erro: coluna desconhecida na linha 1: cor"), qPrintable(coluna.erro));
+        escreve("conta;data;historico;tipo\nCX;01/04/2026;X;01.01\n");
+        const TSaida falta = comArquivo();
+        QCOMPARE(falta.codigo, 1);
+        QVERIFY2(falta.erro.contains("Erro: falta a coluna valor na linha 1 do arquivo"), qPrintable(falta.erro));
+        QCOMPARE(comArquivo({"--conta", "CX"}).codigo, 2);
+        QCOMPARE(Estado(), estado);
+    }
+
     void recusas() {
         QFETCH(QStringList, trocas);
         QFETCH(QString, sem);

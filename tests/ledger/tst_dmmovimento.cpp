@@ -7,6 +7,8 @@
 #include "EmpresaDoMovimento.h"
 #include "InteracaoRoteirizada.h"
 
+#include "company/EsquemaDaEmpresa.h"
+#include "ledger/LiberacaoDoMovimento.h"
 #include "sessao/SessaoAtual.h"
 
 #include <QAbstractItemModelTester>
@@ -102,9 +104,9 @@ private slots:
         f.Banco().Executa("UPDATE CONTAS SET SALDO = 999 WHERE CONTA = 'VAZIA'");
 
         // A NULL balance counts as zero for a relative update.
-        QCOMPARE(f.mov->SomaAoSaldo("BB", 5.0), 5.0);
-        QCOMPARE(f.mov->SaldoDaConta("BB"), 5.0);
-        QCOMPARE(f.mov->SaldoDaConta("NAOEXISTE"), 0.0);
+        QCOMPARE(f.mov->SomaAoSaldo("BB", Reais("5")), Reais("5"));
+        QCOMPARE(f.mov->SaldoDaConta("BB"), Reais("5"));
+        QCOMPARE(f.mov->SaldoDaConta("NAOEXISTE"), TDinheiro());
 
         QVERIFY(f.mov->AtualizaSaldos());
         QCOMPARE(porta.Retira(), QStringList{"Atenção: Saldos Atualizados"});
@@ -112,7 +114,7 @@ private slots:
         QCOMPARE(f.Saldo("BB"), Reais("-0,3"));
         // An account without entries holds no balance, read as zero.
         QVERIFY(f.Banco().Consulta("SELECT SALDO FROM CONTAS WHERE CONTA = 'VAZIA'").Escalar().isNull());
-        QCOMPARE(f.mov->SaldoDaConta("VAZIA"), 0.0);
+        QCOMPARE(f.mov->SaldoDaConta("VAZIA"), TDinheiro());
         // Recomputed balances carry no floating-point dust.
         QCOMPARE(f.Banco().Consulta("SELECT SALDO FROM CONTAS WHERE CONTA = 'CX'").Escalar().toDouble(),
                  30.3);
@@ -188,7 +190,7 @@ private slots:
         QCOMPARE(f.mov->CDSetDivideTipos.Linhas(), 2);
         QCOMPARE(f.mov->CDSetDivideTipos.Parte(0).Valor, Reais("70"));
         QCOMPARE(f.mov->CDSetDivideTipos.Parte(1).Valor, Reais("30"));
-        QCOMPARE(f.mov->TotalDaDivisao(), 100.0);
+        QCOMPARE(f.mov->TotalDaDivisao(), Reais("100"));
         const QVariant primeiraLinha = f.mov->CDSetDivideTipos.Parte(0).IdSubMovto;
 
         // Removing a part and adding another: the removed part's line goes, the kept
@@ -226,6 +228,118 @@ private slots:
         QVERIFY(f.LinhasConferem());
     }
 
+    // The month sums follow every kind of change of the entries, whoever makes it, and
+    // the balance before a date read from them is the sum of the entries.
+    void somasMensaisAcompanhamAsMudancas() {
+        TInteracaoRoteirizada porta;
+        TEmpresaDoMovimento f;
+        const QList<QDate> datas{{2025, 12, 31}, {2026, 1, 1},  {2026, 1, 15}, {2026, 2, 1},
+                                 {2026, 2, 28},  {2026, 3, 10}, {2026, 4, 1},  {2027, 1, 1}};
+        auto confere = [&](const char* passo) {
+            // Independent sums of the entries, per account and month.
+            QMap<QString, TDinheiro> esperado;
+            const TResultado somas = f.Banco().Consulta(QStringLiteral(
+                "SELECT CONTA, EXTRACT(YEAR FROM DATA), EXTRACT(MONTH FROM DATA), "
+                "SUM(CAST(VALOR AS NUMERIC(18,4))) FROM MOVT1 GROUP BY 1, 2, 3"));
+            for (const QVariantList& l : somas.linhas) {
+                const TDinheiro v = TDinheiro::DeVariant(l.at(3));
+                if (!v.Zero())
+                    esperado.insert(QStringLiteral("%1 %2").arg(l.at(0).toString()).arg(
+                                        l.at(1).toInt() * 100 + l.at(2).toInt()),
+                                    v);
+            }
+            QMap<QString, TDinheiro> guardado;
+            const TResultado meses =
+                f.Banco().Consulta(QStringLiteral("SELECT CONTA, ANOMES, VALOR FROM SOMAMENSAL"));
+            for (const QVariantList& l : meses.linhas) {
+                const TDinheiro v = TDinheiro::DeVariant(l.at(2));
+                if (!v.Zero())
+                    guardado.insert(QStringLiteral("%1 %2").arg(l.at(0).toString()).arg(l.at(1).toInt()), v);
+            }
+            if (guardado != esperado)
+                QFAIL(qPrintable(QStringLiteral("%1: somas mensais diferem").arg(QLatin1String(passo))));
+            for (const QString conta : {"CX", "BB"}) {
+                for (const QDate& d : datas) {
+                    const TDinheiro soma = TDinheiro::DeVariant(
+                        f.Banco()
+                            .Consulta(QStringLiteral("SELECT SUM(CAST(VALOR AS NUMERIC(18,4))) FROM MOVT1 "
+                                                     "WHERE CONTA = ? AND DATA < ?"),
+                                      {conta, d})
+                            .Escalar());
+                    if (f.mov->SaldoAnterior(conta, d) != soma)
+                        QFAIL(qPrintable(QStringLiteral("%1: saldo anterior de %2 em %3")
+                                             .arg(QLatin1String(passo), conta, d.toString(Qt::ISODate))));
+                }
+                QCOMPARE(f.Saldo(conta), f.SomaDosLancamentos(conta));
+            }
+        };
+
+        f.Lanca("CX", {2026, 1, 1}, "100,1234");
+        const qint64 b = f.Lanca("CX", {2026, 1, 20}, "-30,05", "02.01");
+        const qint64 c = f.Lanca("CX", {2026, 2, 28}, "0,0001");
+        f.Lanca("BB", {2026, 1, 31}, "1.000");
+        const qint64 e = f.Lanca("BB", {2026, 3, 10}, "-250,5");
+        confere("gravar");
+
+        // Editing: amount and date move between months.
+        QVERIFY(f.mov->PosicionaLancamento(b));
+        TLancamento l = *f.mov->Lancamento();
+        l.Valor = Reais("-45");
+        l.Data = {2026, 3, 1};
+        QVERIFY(f.mov->AlteraLancamento(l));
+        confere("alterar");
+
+        // Split among types: the entry's amount stays, the sums too.
+        f.mov->LimpaDivisao();
+        f.mov->CDSetDivideTipos.Adiciona("02.01", Reais("200,5"));
+        f.mov->CDSetDivideTipos.Adiciona("02.02", Reais("50"));
+        QVERIFY(f.mov->PosicionaLancamento(e));
+        QVERIFY(f.mov->AlteraLancamento([&] {
+            TLancamento d = *f.mov->Lancamento();
+            d.TipoLancamento = TDMMovimento::TipoDividido;
+            return d;
+        }()));
+        confere("dividir");
+
+        QVERIFY(f.mov->EliminaLancamento(c));
+        confere("eliminar");
+
+        // Another program writing the entries straight into the table: moved to the
+        // other account, a new entry without date, a deletion.
+        f.Banco().ExecutaOperacao([&](TTransacao& tr) {
+            tr.Executa(QStringLiteral("UPDATE MOVT1 SET CONTA = 'BB' WHERE IDMOVTO = ?"), {b});
+            tr.Executa(QStringLiteral("INSERT INTO MOVT1 (IDMOVTO, CONTA, VALOR) VALUES (9001, 'CX', 7.5)"));
+            tr.Executa(QStringLiteral("INSERT INTO MOVT1 (IDMOVTO, CONTA, DATA, VALOR) VALUES (9002, 'CX', ?, 3)"),
+                       {QDate(2026, 4, 1)});
+            tr.Executa(QStringLiteral("DELETE FROM MOVT1 WHERE IDMOVTO = 9002"));
+        });
+        QVERIFY(f.mov->AtualizaSaldos());
+        confere("outro programa");
+
+        // Releasing a period: the entries go, one carry-forward entry comes.
+        TLiberacaoDoMovimento liberacao(*f.mov);
+        QCOMPARE(liberacao.Libera({{2026, 1, 1}, {2026, 2, 28}, {}}).size(), 2);
+        confere("liberar");
+
+        // Sums lost or wrong: the recomputation rewrites them from the entries.
+        f.Banco().ExecutaOperacao([&](TTransacao& tr) {
+            tr.Executa(QStringLiteral("DELETE FROM SOMAMENSAL WHERE CONTA = 'BB'"));
+            tr.Executa(QStringLiteral("UPDATE SOMAMENSAL SET VALOR = VALOR + 1"));
+        });
+        QVERIFY(f.mov->AtualizaSaldos());
+        confere("atualizar saldos");
+
+        // A database from before the sums: opening the company creates and fills them.
+        f.Banco().ExecutaComAutoCommit(QStringLiteral("DROP TRIGGER MOVT1_SOMAMENSAL"));
+        f.Banco().ExecutaComAutoCommit(QStringLiteral("DROP TABLE SOMAMENSAL"));
+        f.Lanca("CX", {2026, 4, 1}, "12,34");
+        QVERIFY(f.ambiente.dm->EscolheEmpresa(f.empresa));
+        QVERIFY(f.mov->AbreMovimento());
+        confere("banco antigo");
+        f.Lanca("CX", {2026, 4, 2}, "1");
+        confere("depois de criadas");
+    }
+
     void extratoComSaldos() {
         TInteracaoRoteirizada porta;
         TEmpresaDoMovimento f;
@@ -239,9 +353,9 @@ private slots:
         const qint64 depois = f.Lanca("CX", {2026, 3, 9}, "0,25");
         f.Lanca("BB", {2026, 3, 1}, "1000");
 
-        QCOMPARE(f.mov->SaldoAnterior("CX", {2026, 2, 27}), 0.0);
-        QCOMPARE(f.mov->SaldoAnterior("CX", {2026, 3, 1}), 379.5);
-        QCOMPARE(f.mov->SaldoAnterior("CX", {2026, 12, 31}), 359.75);
+        QCOMPARE(f.mov->SaldoAnterior("CX", {2026, 2, 27}), TDinheiro());
+        QCOMPARE(f.mov->SaldoAnterior("CX", {2026, 3, 1}), Reais("379,5"));
+        QCOMPARE(f.mov->SaldoAnterior("CX", {2026, 12, 31}), Reais("359,75"));
 
         QVERIFY(f.mov->AbreExtratoComSaldos("CX", {2026, 3, 1}));
         TExtratoDaConta& v = f.mov->TabelaMovDiarioBrowse;
@@ -255,7 +369,7 @@ private slots:
         QCOMPARE(v.Valor(4, "MSALDO").toDouble(), 359.75);
         // The cursor rests on the last row, whose balance is the stored one.
         QCOMPARE(v.LinhaAtual(), 4);
-        QCOMPARE(v.Saldo(4).ParaDouble(), f.mov->SaldoDaConta("CX"));
+        QCOMPARE(v.Saldo(4), f.mov->SaldoDaConta("CX"));
 
         // Computed columns.
         const int s = v.LinhaDoLancamento(saida);
@@ -372,7 +486,7 @@ private slots:
         // Total rounded to cents, half away from zero: 0,005 + 1 = 1,01.
         QCOMPARE(d.Total(), Reais("1,01"));
         QVERIFY(d.removeRows(0, 2));
-        QCOMPARE(f.mov->TotalDaDivisao(), 0.0);
+        QCOMPARE(f.mov->TotalDaDivisao(), TDinheiro());
     }
 };
 

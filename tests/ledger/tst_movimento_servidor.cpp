@@ -156,7 +156,7 @@ private slots:
                 divididos += Dividido(i) ? 1 : 0;
             }
         QCOMPARE(soma, esperado);
-        QCOMPARE(TDinheiro::DeDouble(e.mov->SaldoDaConta("CX")), esperado);
+        QCOMPARE(e.mov->SaldoDaConta("CX"), esperado);
 
         // Every entry has its type lines, adding up to its amount with its sign.
         QCOMPARE(banco.Consulta("SELECT COUNT(*) FROM MOVT2").Escalar().toInt(), 2 * kPorEstacao + divididos);

@@ -284,7 +284,7 @@ private slots:
         t.tela->mDivide->click();
         QCOMPARE(totalNoDialogo, QStringLiteral("Total: R$ 99,99"));
         QCOMPARE(t.tela->mTipoLancamento->Texto(), QStringLiteral("--.--"));
-        QCOMPARE(t.f.mov->TotalDaDivisao(), 99.99);
+        QCOMPARE(t.f.mov->TotalDaDivisao(), Reais("99,99"));
         t.porta.Retira();
         t.tela->mBotaoOkClick();
         QCOMPARE(t.porta.Retira(), QStringList{RegrasDoLancamento::MensagemSomaDosTipos});

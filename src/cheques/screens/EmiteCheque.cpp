@@ -536,7 +536,7 @@ bool TEmiteCheque::Valida() {
     dados.conta = SemBrancosADireita(mCodConta->Texto());
     dados.tipo = TipoDigitado(mTipoLancamento->Texto());
     dados.historico = mTextHistorico->text();
-    dados.totalDaDivisao = TDinheiro::DeDouble(Movimento.TotalDaDivisao());
+    dados.totalDaDivisao = Movimento.TotalDaDivisao();
     dados.ContaExiste = [this](const QString& conta) {
         return !conta.trimmed().isEmpty() &&
                Cadastros.TabelaPesquisaCadContas->Localiza(QStringLiteral("CONTA"), conta);

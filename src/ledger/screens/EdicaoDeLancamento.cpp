@@ -206,7 +206,7 @@ void TEdicaoDeLancamento::mBotaoOkClick() {
     }
     const QString tipo = TipoDigitado(mTipoLancamento->Texto());
     if (tipo == TDMMovimento::TipoDividido &&
-        TDinheiro::DeDouble(mMovimento.TotalDaDivisao()).Arredondado(2) != valor.Abs().Arredondado(2))
+        mMovimento.TotalDaDivisao().Arredondado(2) != valor.Abs().Arredondado(2))
         return falha(MensagemSomaDosTipos, mValor);
     if (tipo.isEmpty() || !mCadastros.TabelaPesquisaCadTipos->Localiza(QStringLiteral("CODIGO"), tipo))
         return falha(QStringLiteral("Erro: tipo ") + tipo + QStringLiteral(" não encontrado!"),

@@ -729,7 +729,7 @@ void TMovimentoDiario::mBotaoOkClick() {
     dados.conta = SemBrancosADireita(mCodConta->Texto());
     dados.tipo = TipoDigitado(mTipoLancamento->Texto());
     dados.historico = mTextHistorico->Texto();
-    dados.totalDaDivisao = TDinheiro::DeDouble(Movimento.TotalDaDivisao());
+    dados.totalDaDivisao = Movimento.TotalDaDivisao();
     dados.ContaExiste = [this](const QString& conta) {
         return !conta.trimmed().isEmpty() &&
                Cadastros.TabelaPesquisaCadContas->Localiza(QStringLiteral("CONTA"), conta);
@@ -755,7 +755,7 @@ void TMovimentoDiario::mBotaoOkClick() {
 
     CopiaFormulario();
     mRegistro->Historico = historico;
-    double saldo = 0;
+    TDinheiro saldo;
     try {
         mRegistro->Insere();
         saldo = mRegistro->Grava();
@@ -830,9 +830,10 @@ void TMovimentoDiario::RecarregaExtrato() {
 
 void TMovimentoDiario::MostraSaldo() {
     const QString conta = SemBrancosADireita(mCodConta->Texto());
-    double saldo = 0;
+    TDinheiro saldo;
     try {
-        saldo = conta.isEmpty() ? 0.0 : Movimento.SaldoDaConta(conta);
+        if (!conta.isEmpty())
+            saldo = Movimento.SaldoDaConta(conta);
     } catch (const TErro& e) {
         MostraMensagem(e.Mensagem());
     }

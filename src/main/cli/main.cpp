@@ -8,11 +8,14 @@
 #include "db/ErrosDoMotor.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMap>
 #include <QTextStream>
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 namespace {
 struct TComando {
@@ -107,14 +110,37 @@ bool TomaChave(QStringList& args, const QString& nome) {
 }
 } // namespace cli
 
+namespace {
+// What a command needs of Qt: the designer a widget application on a display; the
+// commands that lay out or paint reports (fonts, PDF, images) a graphical one, headless;
+// every other command a core application, which starts without loading a platform.
+enum class TAplicacao { Nucleo, Grafica, Janelas };
+TAplicacao AplicacaoDoComando(const char* comando) {
+    if (!comando)
+        return TAplicacao::Nucleo;
+    if (qstrcmp(comando, "desenha") == 0)
+        return TAplicacao::Janelas;
+    for (const char* grafico : {"modelo", "relatorio", "expr"})
+        if (qstrcmp(comando, grafico) == 0)
+            return TAplicacao::Grafica;
+    return TAplicacao::Nucleo;
+}
+} // namespace
+
 int main(int argc, char** argv) {
     PreparaFusoHorario();
-    // The designer (desenha) needs a display; every other command runs headless.
-    const bool precisaDeTela = argc > 1 && qstrcmp(argv[1], "desenha") == 0;
-    if (!precisaDeTela && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    const TAplicacao tipo = AplicacaoDoComando(argc > 1 ? argv[1] : nullptr);
+    // Only the designer needs a display; every other command runs headless.
+    if (tipo != TAplicacao::Janelas && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    std::unique_ptr<QCoreApplication> app;
+    if (tipo == TAplicacao::Janelas)
+        app = std::make_unique<QApplication>(argc, argv);
+    else if (tipo == TAplicacao::Grafica)
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    else
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
         Uso();
         return args.isEmpty() ? 2 : 0;

@@ -9,6 +9,28 @@
 #include <QProcess>
 #include <QSaveFile>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace {
+// The PDF engine builds every page's content stream and its compressed copy in byte
+// arrays that grow past the C library's mmap threshold: each growth then maps fresh
+// pages and unmaps the old ones, and the kernel's page faults and TLB flushes took more
+// time than drawing. Big blocks come from the heap instead, and freed memory stays in
+// the process for the next page (up to 64 MiB), once per process.
+void PreparaMemoriaParaPdf() {
+#if defined(__GLIBC__)
+    static const bool feito = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+        return true;
+    }();
+    Q_UNUSED(feito);
+#endif
+}
+} // namespace
+
 bool TRelatorio::CarregaModelo(const QString& arquivo) {
     QList<TProblema> problemas;
     const bool ok = mModelo.Carrega(arquivo, &problemas);
@@ -99,6 +121,7 @@ QString TRelatorio::Despejo() {
 
 bool TRelatorio::GeraPdf(const QString& arquivo) {
     bool ok = false;
+    PreparaMemoriaParaPdf();
     {
         QPdfWriter escritor(arquivo);
         escritor.setCreator(QStringLiteral("Tesora"));

@@ -11,6 +11,7 @@
 #include <QStringConverter>
 
 #include <cmath>
+#include <optional>
 
 QFont FonteDoEstilo(const TEstiloDeTexto& e) {
     QFont f(e.fonte);
@@ -129,6 +130,10 @@ void DesenhaPagina(QPainter& p, const TPaginaGerada& pagina, double k) {
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     const double celulaX = pagina.tamanho.width() / std::max(1, pagina.colunas);
     const double celulaY = pagina.tamanho.height() / std::max(1, pagina.linhas);
+    // The font and pen of the last text drawn: a PDF or printer engine writes a state
+    // change for every setFont and setPen, even to the same values, so they are set
+    // only when they change.
+    std::optional<QFont> fonteAtual;
     for (const TItemGerado& item : pagina.itens) {
         const QRectF r = Escala(item.retangulo, k);
         switch (item.tipo) {
@@ -155,8 +160,12 @@ void DesenhaPagina(QPainter& p, const TPaginaGerada& pagina, double k) {
             if (item.linhas.isEmpty())
                 break;
             const TFonteDesenhada& f = FonteDesenhada(e, celulaX, celulaY);
-            p.setFont(f.fonte);
-            p.setPen(e.cor);
+            if (!fonteAtual || *fonteAtual != f.fonte) {
+                p.setFont(f.fonte);
+                fonteAtual = f.fonte;
+            }
+            if (const QPen caneta(e.cor); p.pen() != caneta)
+                p.setPen(caneta);
             const double lh = e.alturaDaLinha;
             const double total = lh * item.linhas.size();
             const QRectF& mm = item.retangulo;

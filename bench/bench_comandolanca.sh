@@ -1,0 +1,47 @@
+#!/bin/sh
+# tesora-cli lanca over a demo installation: the whole process for one entry (median of
+# five runs) and one file of N entries (default 10000) in one process, each entry its
+# own transaction. Prints the times beside the targets; never fails on time.
+#
+# Usage: bench/bench_comandolanca.sh [BUILD_DIR] [N]
+set -eu
+build=${1:-build}
+n=${2:-10000}
+cli="$build/src/tesora-cli"
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+export TESORA_SENHA=bench
+"$cli" init "$dir/inst" --usuario BENCH --demo >/dev/null
+empresa=$(ls "$dir/inst/Dados" | sed -n 's/^KWL\([0-9A-Za-z]\{3\}\)\.FDB$/\1/p' | grep -v xxx | head -1)
+banco="$dir/inst/Dados/KWL$empresa.FDB"
+conta=$(printf "set heading off;\nselect first 1 trim(conta) from contas where coalesce(contaativa,'S') <> 'N' order by idconta;\n" |
+    isql-fb -q -user SYSDBA "$banco" | tr -d ' ' | grep -v '^$' | head -1)
+depto=$(printf "set heading off;\nselect first 1 trim(codigo) from departamentos order by 1;\n" |
+    isql-fb -q -user SYSDBA "$banco" | tr -d ' ' | grep -v '^$' | head -1 || true)
+echo "instalação de demonstração: empresa $empresa, conta $conta"
+
+vezes=""
+for i in 1 2 3 4 5; do
+    t0=$(date +%s%N)
+    "$cli" lanca "$dir/inst" --usuario BENCH --empresa "$empresa" --conta "$conta" --data 15/03/2026 \
+        --historico "VENDA BALCAO" --valor "10,00" --tipo 01.01 ${depto:+--departamento "$depto"} >/dev/null
+    t1=$(date +%s%N)
+    vezes="$vezes $(( (t1 - t0) / 1000000 ))"
+done
+mediana=$(echo $vezes | tr ' ' '\n' | sort -n | sed -n 3p)
+echo "1. tesora-cli lanca, um lançamento, processo inteiro: mediana de 5 ${mediana} ms (${vezes} ) alvo: <= 150 ms"
+
+arquivo="$dir/lancamentos.csv"
+awk -v n="$n" -v conta="$conta" -v depto="$depto" 'BEGIN {
+    print "conta;data;historico;valor;tipo;nominal;departamento"
+    for (i = 1; i <= n; i++) {
+        dia = (i % 28) + 1
+        if (i % 2) printf "%s;%02d/04/2026;RECEBIDO NF %d;%d,%02d;01.01;CLIENTE %d;%s\n", conta, dia, i, i % 900 + 1, i % 100, i % 7, depto
+        else printf "%s;%02d/04/2026;PAGO REF %d;-%d,%02d;02.01;FORNECEDOR %d;%s\n", conta, dia, i, i % 500 + 1, i % 100, i % 5, depto
+    }
+}' > "$arquivo"
+t0=$(date +%s%N)
+"$cli" lanca "$dir/inst" --usuario BENCH --empresa "$empresa" --arquivo "$arquivo" 2>"$dir/erros.txt" || true
+t1=$(date +%s%N)
+echo "2. tesora-cli lanca --arquivo, $n lançamentos: $(( (t1 - t0) / 1000000 )) ms   alvo: <= 20000 ms"
+grep -v ' linhas: ' "$dir/erros.txt" | head -5 || true

@@ -29,6 +29,13 @@ constexpr long kSemDuplicatas = 335544349L;  // attempt to store duplicate value
 
 qint64 ProximoIdentificador(TBancoDeDados& banco, const QString& tabela, const QString& campo,
                             TModoDoContador modo) {
+    return ReservaIdentificadores(banco, tabela, campo, modo, 1);
+}
+
+qint64 ReservaIdentificadores(TBancoDeDados& banco, const QString& tabela, const QString& campo,
+                              TModoDoContador modo, int quantos) {
+    if (quantos < 1)
+        quantos = 1;
     ConfereNome(tabela);
     ConfereNome(campo);
     qint64 resultado = 0;
@@ -48,7 +55,7 @@ qint64 ProximoIdentificador(TBancoDeDados& banco, const QString& tabela, const Q
                 try {
                     tr.Executa(QStringLiteral(
                                    "INSERT INTO GERAID (IDGERAID, TABELA, CAMPO, ID) VALUES (?, ?, ?, ?)"),
-                               {g + 1, tabela, campo, QString::number(novo)});
+                               {g + 1, tabela, campo, QString::number(novo + quantos - 1)});
                 } catch (const TErro& e) {
                     // Another workstation created the counter row at the same moment:
                     // run the step again, it will find the row.
@@ -67,7 +74,7 @@ qint64 ProximoIdentificador(TBancoDeDados& banco, const QString& tabela, const Q
             const qint64 novo = a + 1;
             const int n = tr.Executa(
                 QStringLiteral("UPDATE GERAID SET ID = ? WHERE IDGERAID = ? AND ID IS NOT DISTINCT FROM ?"),
-                {QString::number(novo), id, antigo});
+                {QString::number(novo + quantos - 1), id, antigo});
             if (n != 1)
                 throw TErro(
                     QStringLiteral("Erro: contador %1.%2 alterado por outra estação").arg(tabela, campo),

@@ -22,5 +22,10 @@ enum class TModoDoContador {
 qint64 ProximoIdentificador(TBancoDeDados& banco, const QString& tabela, const QString& campo,
                             TModoDoContador modo);
 
+// Reserves `quantos` consecutive identifiers in one step (for an import that writes many
+// rows in one transaction) and returns the first of them.
+qint64 ReservaIdentificadores(TBancoDeDados& banco, const QString& tabela, const QString& campo,
+                              TModoDoContador modo, int quantos);
+
 // Through the system connection (GERAID of the system database).
 qint64 GeraIdentificador(const QString& tabela, const QString& campo);

@@ -10,6 +10,7 @@
 #include "company/screens/CadastroDeDepartamentos.h"
 #include "company/screens/CadastroDeHistoricos.h"
 #include "company/screens/CadastroDeTipos.h"
+#include "company/screens/RegistraTelasDeParticipantes.h"
 #include "ledger/DMMovimento.h"
 #include "ledger/screens/DetalhesDosSaldos.h"
 #include "ledger/screens/LiberacaoMovto.h"
@@ -67,6 +68,7 @@ void RegistraTelasDoMenu() {
     RegistraTelasDeUsuarios();
     RegistraTelasDeRelatorios();
     RegistraTelasDeCheques();
+    RegistraTelasDeParticipantes();
     registro.Registra(IdDoMenu::ContasCadastro,
                       [](const TItemDoMenu& item) { return new TCadastroDeContas(item); });
     registro.Registra(IdDoMenu::TiposCadastro,

@@ -34,7 +34,10 @@ QString EnderecoDaConsulta(const QString& site) {
 }
 
 QString SiteConfigurado() {
-    const QString site = QSettings().value(QStringLiteral("ConsultaCNPJ/Site")).toString().trimmed();
+    // The per-user settings store of the program (the same file as the window state).
+    const QSettings configuracoes(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tesora"),
+                                  QStringLiteral("Tesora"));
+    const QString site = configuracoes.value(QStringLiteral("ConsultaCNPJ/Site")).toString().trimmed();
     return site.isEmpty() ? SitePadrao : site;
 }
 

@@ -67,22 +67,24 @@ QString Cpf(int n) {
 // The EFD text: header records, N participant records (one in ten a CPF, one in fifty
 // repeating an earlier number, one in twenty repeating an earlier name), the closing ones.
 QByteArray GeraEFD(int linhas) {
-    QByteArray texto = "|0000|017|0|01012026|31012026|EMPRESA DE TESTE|12345678000195||SP|123|3550308|||A|1|\r\n"
-                       "|0001|0|\r\n";
+    QByteArray texto =
+        "|0000|017|0|01012026|31012026|EMPRESA DE TESTE|12345678000195||SP|123|3550308|||A|1|\r\n"
+        "|0001|0|\r\n";
     for (int i = 0; i < linhas; ++i) {
         const int numero = (i % 50 == 49) ? i - 7 : i;
         const bool cpf = numero % 10 == 3;
         const QString nome = (i % 20 == 19) ? QStringLiteral("FORNECEDOR REPETIDO LTDA")
                                             : QStringLiteral("FORNECEDOR %1 COMERCIO E SERVICOS LTDA").arg(i);
-        const QString linha = QStringLiteral("|0150|P%1|%2|01058|%3|%4|%5|3550308||RUA %6|%7|SALA %8|CENTRO|\r\n")
-                                  .arg(i)
-                                  .arg(nome)
-                                  .arg(cpf ? QString() : Cnpj(numero))
-                                  .arg(cpf ? Cpf(numero) : QString())
-                                  .arg(100000 + i)
-                                  .arg(i % 400)
-                                  .arg(i % 2000)
-                                  .arg(i % 30);
+        const QString linha =
+            QStringLiteral("|0150|P%1|%2|01058|%3|%4|%5|3550308||RUA %6|%7|SALA %8|CENTRO|\r\n")
+                .arg(i)
+                .arg(nome)
+                .arg(cpf ? QString() : Cnpj(numero))
+                .arg(cpf ? Cpf(numero) : QString())
+                .arg(100000 + i)
+                .arg(i % 400)
+                .arg(i % 2000)
+                .arg(i % 30);
         texto += linha.toLatin1();
     }
     texto += "|0990|3|\r\n|9999|4|\r\n";
@@ -108,7 +110,10 @@ void Fecha() {
 }
 
 int Contagem() {
-    return DMDaEmpresa().Banco.Consulta(QStringLiteral("SELECT COUNT(*) FROM PARTICIPANTES")).Escalar().toInt();
+    return DMDaEmpresa()
+        .Banco.Consulta(QStringLiteral("SELECT COUNT(*) FROM PARTICIPANTES"))
+        .Escalar()
+        .toInt();
 }
 
 } // namespace
@@ -123,7 +128,8 @@ int main(int argc, char** argv) {
     opcoes.process(app);
     const int linhas = opcoes.value(QStringLiteral("linhas")).toInt();
     QTemporaryDir temporaria;
-    const QString raiz = opcoes.isSet(QStringLiteral("dir")) ? opcoes.value(QStringLiteral("dir")) : temporaria.path();
+    const QString raiz =
+        opcoes.isSet(QStringLiteral("dir")) ? opcoes.value(QStringLiteral("dir")) : temporaria.path();
     TPortaSilenciosa porta;
     DefineInteracao(&porta);
     SessaoAtual().NomeDoUsuario = QStringLiteral("BENCH     ");
@@ -142,11 +148,13 @@ int main(int argc, char** argv) {
         relogio.start();
         int gravados = 0;
         int chamadas = 0;
-        const bool completo = Participantes().ImportaParticipantesEFD(efd, [&](int, int) { ++chamadas; }, &gravados);
+        const bool completo = Participantes().ImportaParticipantesEFD(
+            efd, [&](int, int) { ++chamadas; }, &gravados);
         const double sEfd = double(relogio.nsecsElapsed()) / 1e9;
         std::printf("EFD: %d registros 0150, %d participantes gravados em %.2f s (%.0f/s), %d avisos de "
                     "progresso, %s\n",
-                    linhas, gravados, sEfd, gravados / sEfd, chamadas, completo ? "completo" : "interrompido");
+                    linhas, gravados, sEfd, gravados / sEfd, chamadas,
+                    completo ? "completo" : "interrompido");
 
         relogio.restart();
         const QString xml = Participantes().ExportaParticipantesXML(EmpresaAtual().BDLivro.DiretorioBase,

@@ -9,8 +9,8 @@
 class TClssAux {
 public:
     QString NumeroFormatado = QString(18, QLatin1Char(' ')); // as the page shows it
-    QString SoNumeros;                                         // 14 characters
-    QString Codigo = QStringLiteral("$$$");                    // receives the digits-only number
+    QString SoNumeros;                                       // 14 characters
+    QString Codigo = QStringLiteral("$$$");                  // receives the digits-only number
     int Flag = 0;
     QString RazaoSocial;
     QString Nome; // a copy of the legal name: the one the participants screen uses

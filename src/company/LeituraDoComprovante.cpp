@@ -8,9 +8,10 @@
 namespace LeituraDoComprovante {
 
 QStringList Rotulos() {
-    return {RotuloNumero,   RotuloNomeEmpresarial, RotuloLogradouro, RotuloNumeroDoEndereco,
-            RotuloComplemento, RotuloCep,          RotuloBairro,     RotuloMunicipio,
-            RotuloUf,       RotuloAtividade,       RotuloNatureza};
+    return {RotuloNumero,           RotuloNomeEmpresarial, RotuloLogradouro,
+            RotuloNumeroDoEndereco, RotuloComplemento,     RotuloCep,
+            RotuloBairro,           RotuloMunicipio,       RotuloUf,
+            RotuloAtividade,        RotuloNatureza};
 }
 
 QList<QPair<QString, QString>> Le(const QStringList& linhas) {

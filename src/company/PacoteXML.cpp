@@ -22,8 +22,8 @@ bool EhTexto(const QString& tipo) {
 }
 
 bool EhInteiro(const QString& tipo) {
-    static const QStringList inteiros{QStringLiteral("i1"), QStringLiteral("i2"), QStringLiteral("i4"),
-                                      QStringLiteral("i8"), QStringLiteral("ui1"), QStringLiteral("ui2"),
+    static const QStringList inteiros{QStringLiteral("i1"),  QStringLiteral("i2"),  QStringLiteral("i4"),
+                                      QStringLiteral("i8"),  QStringLiteral("ui1"), QStringLiteral("ui2"),
                                       QStringLiteral("ui4"), QStringLiteral("ui8")};
     return inteiros.contains(tipo.toLower());
 }
@@ -209,15 +209,15 @@ TPacoteXML LeTexto(const QByteArray& conteudo) {
     return pacote;
 }
 
-TPacoteXML Le(const QString& arquivo) {
+TPacoteXML Le(const QString& arquivo, qint64 tamanhoMaximo) {
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly))
         throw TErro(QStringLiteral("Erro: não consegui ler o arquivo ") + arquivo);
-    if (f.size() > TamanhoMaximo)
-        throw TErro(QStringLiteral("Erro: o arquivo %1 é grande demais (%2 MB; o limite é %3 MB).")
+    if (f.size() > tamanhoMaximo)
+        throw TErro(QStringLiteral("Erro: o arquivo %1 é grande demais (%2 bytes; o limite é %3 bytes).")
                         .arg(arquivo)
-                        .arg(f.size() / (1024 * 1024))
-                        .arg(TamanhoMaximo / (1024 * 1024)));
+                        .arg(f.size())
+                        .arg(tamanhoMaximo));
     return LeTexto(f.readAll());
 }
 

@@ -27,9 +27,9 @@
 #include <QVariant>
 
 struct TCampoDoPacote {
-    QString nome;      // attrname
-    QString tipo;      // fieldtype: "string", "i4", "r8", "date", "dateTime", ...
-    int largura = 0;   // WIDTH of a text field
+    QString nome;    // attrname
+    QString tipo;    // fieldtype: "string", "i4", "r8", "date", "dateTime", ...
+    int largura = 0; // WIDTH of a text field
 };
 
 struct TPacoteXML {
@@ -51,7 +51,7 @@ constexpr qint64 TamanhoMaximo = 64LL * 1024 * 1024;
 // Reads a packet. Throws TErro with a message for a missing file, a file that is too
 // large, text that is not XML, XML that is not a data packet, and a row attribute that
 // no field declares.
-TPacoteXML Le(const QString& arquivo);
+TPacoteXML Le(const QString& arquivo, qint64 tamanhoMaximo = TamanhoMaximo);
 TPacoteXML LeTexto(const QByteArray& conteudo);
 // Writes a packet (UTF-8). Throws TErro when the file cannot be written; a partly
 // written file never stays behind.

@@ -72,8 +72,9 @@ QString TParticipantes::MensagemInterrompida(int posicao, int gravados, const QS
 }
 
 QString TParticipantes::ConsultaDosParticipantes() {
-    return QStringLiteral("SELECT Participantes.*, LPAD(REPLACE(REPLACE(REPLACE(CPF_CNPJ,'.',''),'/',''),'-',''),"
-                          "14,'0') As CPFCNPJSoNumeros FROM PARTICIPANTES ORDER BY NOME");
+    return QStringLiteral(
+        "SELECT Participantes.*, LPAD(REPLACE(REPLACE(REPLACE(CPF_CNPJ,'.',''),'/',''),'-',''),"
+        "14,'0') As CPFCNPJSoNumeros FROM PARTICIPANTES ORDER BY NOME");
 }
 
 TParticipantes::TParticipantes(TDMDaEmpresa& empresa, QObject* parent) : QObject(parent), Empresa(empresa) {
@@ -248,14 +249,15 @@ struct TParticipantes::TImportacao {
             if (t.Estado(i) == TEstadoDaLinha::Inserida)
                 continue;
             const TLinhaParaGravar l(t, i);
-            const QVariant idv = t.Estado(i) == TEstadoDaLinha::Editada ? l.ValorAntigo(kId) : t.Valor(i, kId);
+            const QVariant idv =
+                t.Estado(i) == TEstadoDaLinha::Editada ? l.ValorAntigo(kId) : t.Valor(i, kId);
             const qint64 id = idv.toLongLong();
-            const QString nome = Texto(t.Estado(i) == TEstadoDaLinha::Editada ? l.ValorAntigo(kNome)
-                                                                              : t.Valor(i, kNome));
+            const QString nome =
+                Texto(t.Estado(i) == TEstadoDaLinha::Editada ? l.ValorAntigo(kNome) : t.Valor(i, kNome));
             const QString cpf = Texto(t.Estado(i) == TEstadoDaLinha::Editada ? l.ValorAntigo(kCpfCnpj)
                                                                              : t.Valor(i, kCpfCnpj));
-            const QString razao = Texto(t.Estado(i) == TEstadoDaLinha::Editada ? l.ValorAntigo(kRazao)
-                                                                               : t.Valor(i, kRazao));
+            const QString razao =
+                Texto(t.Estado(i) == TEstadoDaLinha::Editada ? l.ValorAntigo(kRazao) : t.Valor(i, kRazao));
             Registra(id, nome, cpf, razao);
         }
     }
@@ -269,7 +271,9 @@ struct TParticipantes::TImportacao {
             porRazao.insert(Chave(razao), id);
     }
 
-    bool ExisteCpfCnpj(const QString& v) const { return !v.trimmed().isEmpty() && porCpfCnpj.contains(Chave(v)); }
+    bool ExisteCpfCnpj(const QString& v) const {
+        return !v.trimmed().isEmpty() && porCpfCnpj.contains(Chave(v));
+    }
 
     void Reserva(TBancoDeDados& banco, int quantos) {
         if (quantos <= 0)
@@ -332,11 +336,12 @@ struct TParticipantes::TImportacao {
         const qint64 id = proximoId++;
         QVariantList parametros{id};
         parametros << valores << QStringLiteral("N") << SessaoAtual().Digitador() << agora;
-        tr.Executa(QStringLiteral("INSERT INTO PARTICIPANTES (IDPARTICIPANTE, COD_PART, NOME, RAZ_SOCIAL, CRT, "
-                                  "CPF_CNPJ, IDENT_INSC, CEP, ENDERECO, NUMERO, BAIRRO, CODMUNICIPIO, CIDADE, "
-                                  "ESTADO, EMAIL, CODCONTABIL, MARCADO, DIGITADOR, DIGITACAO) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   parametros);
+        tr.Executa(
+            QStringLiteral("INSERT INTO PARTICIPANTES (IDPARTICIPANTE, COD_PART, NOME, RAZ_SOCIAL, CRT, "
+                           "CPF_CNPJ, IDENT_INSC, CEP, ENDERECO, NUMERO, BAIRRO, CODMUNICIPIO, CIDADE, "
+                           "ESTADO, EMAIL, CODCONTABIL, MARCADO, DIGITADOR, DIGITACAO) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            parametros);
         o.IdParticipante = id;
         Registra(id, nome, cpf, razao);
         ++gravados;
@@ -353,7 +358,8 @@ bool TParticipantes::ImportaParticipantesEFD(const QString& arquivo, const TProg
                                              int* gravados) {
     if (gravados)
         *gravados = 0;
-    if (!TemPermissao(TabelaCadParticipantes->Definicao().nivelExigido, TTabelaEditada::MensagemSemPermissao)) {
+    if (!TemPermissao(TabelaCadParticipantes->Definicao().nivelExigido,
+                      TTabelaEditada::MensagemSemPermissao)) {
         MostraMensagem(TTabelaEditada::MensagemErroDeValidacao);
         return false;
     }
@@ -373,7 +379,8 @@ bool TParticipantes::ImportaParticipantesEFD(const QString& arquivo, const TProg
     TImportacao imp(*this);
     int registros = 0;
     for (const QString& l : std::as_const(linhas))
-        if (l.startsWith(QLatin1String("|0150|")) || l.section(QLatin1Char('|'), 1, 1) == QLatin1String("0150"))
+        if (l.startsWith(QLatin1String("|0150|")) ||
+            l.section(QLatin1Char('|'), 1, 1) == QLatin1String("0150"))
             ++registros;
     bool completo = true;
     TCursorOcupado ocupado;
@@ -437,11 +444,12 @@ bool TParticipantes::ImportaParticipantesEFD(const QString& arquivo, const TProg
     return completo;
 }
 
-bool TParticipantes::ImportaParticipantesXML(const QString& arquivo, bool soCodigos, const TProgresso& progresso,
-                                             int* gravados) {
+bool TParticipantes::ImportaParticipantesXML(const QString& arquivo, bool soCodigos,
+                                             const TProgresso& progresso, int* gravados) {
     if (gravados)
         *gravados = 0;
-    if (!TemPermissao(TabelaCadParticipantes->Definicao().nivelExigido, TTabelaEditada::MensagemSemPermissao)) {
+    if (!TemPermissao(TabelaCadParticipantes->Definicao().nivelExigido,
+                      TTabelaEditada::MensagemSemPermissao)) {
         MostraMensagem(TTabelaEditada::MensagemErroDeValidacao);
         return false;
     }
@@ -455,9 +463,10 @@ bool TParticipantes::ImportaParticipantesXML(const QString& arquivo, bool soCodi
         conhecidos << kSoNumeros << QStringLiteral("IDFORNECEDOR") << QStringLiteral("REDUZIDO");
         for (const TCampoDoPacote& c : std::as_const(pacote.campos))
             if (!conhecidos.contains(c.nome.toUpper()))
-                throw TErro(QStringLiteral("Erro: o arquivo tem o campo \"%1\", que o cadastro de participantes "
-                                           "não conhece. Nada foi importado.")
-                                .arg(c.nome));
+                throw TErro(
+                    QStringLiteral("Erro: o arquivo tem o campo \"%1\", que o cadastro de participantes "
+                                   "não conhece. Nada foi importado.")
+                        .arg(c.nome));
     } catch (const TErro& e) {
         MostraMensagem(e.Mensagem());
         return false;
@@ -483,7 +492,8 @@ bool TParticipantes::ImportaParticipantesXML(const QString& arquivo, bool soCodi
             auto valor = [&](const QString& campo) { return Texto(pacote.Valor(i, campo)); };
             try {
                 o.Limpa();
-                const qint64 id = ParaInteiro(pacote.Valor(i, temIdFornecedor ? QStringLiteral("IDFORNECEDOR") : kId));
+                const qint64 id =
+                    ParaInteiro(pacote.Valor(i, temIdFornecedor ? QStringLiteral("IDFORNECEDOR") : kId));
                 if (id <= 1)
                     continue;
                 if (soCodigos) {
@@ -496,8 +506,9 @@ bool TParticipantes::ImportaParticipantesXML(const QString& arquivo, bool soCodi
                         codigo = valor(QStringLiteral("CODCONTABIL"));
                     if (temReduzido)
                         codigo = valor(QStringLiteral("REDUZIDO"));
-                    tr.Executa(QStringLiteral("UPDATE PARTICIPANTES SET CODCONTABIL = ? WHERE IDPARTICIPANTE = ?"),
-                               {imp.Valor(QStringLiteral("CODCONTABIL"), codigo), existente});
+                    tr.Executa(
+                        QStringLiteral("UPDATE PARTICIPANTES SET CODCONTABIL = ? WHERE IDPARTICIPANTE = ?"),
+                        {imp.Valor(QStringLiteral("CODCONTABIL"), codigo), existente});
                     ++atualizados;
                     continue;
                 }
@@ -525,7 +536,8 @@ bool TParticipantes::ImportaParticipantesXML(const QString& arquivo, bool soCodi
                 if (e.Codigo() != 0)
                     throw;
                 MostraMensagem(e.Mensagem());
-                MostraMensagem(MensagemInterrompida(i + 1, imp.gravados + atualizados, QStringLiteral("no registro")));
+                MostraMensagem(
+                    MensagemInterrompida(i + 1, imp.gravados + atualizados, QStringLiteral("no registro")));
                 completo = false;
                 break;
             }
@@ -550,11 +562,12 @@ bool TParticipantes::ImportaParticipantesXML(const QString& arquivo, bool soCodi
 // --- export ------------------------------------------------------------------------------
 
 QString TParticipantes::ArquivoDeExportacao(const QString& diretorioBase, const QString& codigoDaEmpresa) {
-    return QDir(diretorioBase).filePath(QStringLiteral("Exporta/Participantes") + codigoDaEmpresa +
-                                        QStringLiteral(".XML"));
+    return QDir(diretorioBase)
+        .filePath(QStringLiteral("Exporta/Participantes") + codigoDaEmpresa + QStringLiteral(".XML"));
 }
 
-QString TParticipantes::ExportaParticipantesXML(const QString& diretorioBase, const QString& codigoDaEmpresa) {
+QString TParticipantes::ExportaParticipantesXML(const QString& diretorioBase,
+                                                const QString& codigoDaEmpresa) {
     const QString pasta = QDir(diretorioBase).filePath(QStringLiteral("Exporta"));
     if (diretorioBase.isEmpty() || !QDir().mkpath(pasta)) {
         MostraMensagem(MensagemSemDiretorioDeExportacao);
@@ -613,7 +626,8 @@ bool TParticipantes::AjustaDescricaoDosParticipantes() {
         bool mudou = false;
         for (const QString& c : colunas) {
             const QVariant v = t.Valor(i, c);
-            const QString novo = v.isNull() ? QString() : TCadastrosDaEmpresa::MaiusculasEMinusculas(v.toString());
+            const QString novo =
+                v.isNull() ? QString() : TCadastrosDaEmpresa::MaiusculasEMinusculas(v.toString());
             mudou = mudou || (!v.isNull() && novo != v.toString());
             valores << (v.isNull() ? QVariant() : QVariant(novo));
         }

@@ -52,7 +52,8 @@ public:
     static inline const QString MensagemAlterandoDescricao = QStringLiteral("Alterando Descricao!");
 
     // Shown after the message of the line (or row) that stopped an import.
-    static QString MensagemInterrompida(int posicao, int gravados, const QString& onde = QStringLiteral("na linha"));
+    static QString MensagemInterrompida(int posicao, int gravados,
+                                        const QString& onde = QStringLiteral("na linha"));
     // The message of a duplicate tax number.
     static QString MensagemCNPJRepetido(const QString& valor);
 

@@ -460,7 +460,8 @@ void TstRotinas::validaDocumentos_data() {
     QTest::newRow("cnpj incompleto calado") << true << "1234567800019" << false << false << QStringList();
     // Alphanumeric CNPJ: letters count as their code minus 48 ("A" 17 ... "Z" 42).
     QTest::newRow("cnpj alfanumerico") << true << "12.ABC.345/01DE-35" << true << true << QStringList();
-    QTest::newRow("cnpj alfanumerico minusculas") << true << "12abc34501de35" << true << true << QStringList();
+    QTest::newRow("cnpj alfanumerico minusculas")
+        << true << "12abc34501de35" << true << true << QStringList();
     QTest::newRow("cnpj so letras") << true << "ABCDEFGHIJKL80" << true << true << QStringList();
     QTest::newRow("cnpj letras e digitos alternados")
         << true << "Z1Y2X3W4V5U699" << true << true << QStringList();

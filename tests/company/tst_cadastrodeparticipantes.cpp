@@ -147,9 +147,10 @@ private slots:
             if (!g->isColumnHidden(c))
                 visiveis << g->model()->headerData(c, Qt::Horizontal).toString();
         }
-        QCOMPARE(visiveis, (QStringList{"CNPJ/CPF", "Codigo", "Razao Social", "Nome Fantasia", "I.E./Identid.",
-                                        "Cod.Município", "Cidade", "Estado", "Cod.País", "Cod.Contabil", "CEP",
-                                        "Endereco", "Número", "Bairro", "Atividade", "Observacao"}));
+        QCOMPARE(visiveis,
+                 (QStringList{"CNPJ/CPF", "Codigo", "Razao Social", "Nome Fantasia", "I.E./Identid.",
+                              "Cod.Município", "Cidade", "Estado", "Cod.País", "Cod.Contabil", "CEP",
+                              "Endereco", "Número", "Bairro", "Atividade", "Observacao"}));
         const TTabelaEditada& t = *e.par->TabelaCadParticipantes;
         for (const char* oculta : {"SUFRAMA", "MARCADO", "DIGITADOR", "DIGITACAO", "CPFCNPJSONUMEROS"})
             QVERIFY2(g->isColumnHidden(t.Coluna(QLatin1String(oculta))), oculta);
@@ -181,10 +182,11 @@ private slots:
         QVERIFY(porta.Retira().isEmpty());
         QTest::mouseClick(tela->mBrowse->BotaoGravar(), Qt::LeftButton);
         QCOMPARE(porta.Retira(), QStringList());
-        QCOMPARE(e.Linhas("SELECT COD_PART, NOME, RAZ_SOCIAL, CPF_CNPJ, CIDADE, ESTADO, DIGITADOR, MARCADO FROM "
-                          "PARTICIPANTES WHERE IDPARTICIPANTE > 1"),
-                 QStringList{"12ABC34501DE35|ALFA DIGITAL|ALFA SOLUCOES DIGITAIS LTDA|12.ABC.345/01DE-35|BELO "
-                             "HORIZONTE|MG|ANA|N"});
+        QCOMPARE(
+            e.Linhas("SELECT COD_PART, NOME, RAZ_SOCIAL, CPF_CNPJ, CIDADE, ESTADO, DIGITADOR, MARCADO FROM "
+                     "PARTICIPANTES WHERE IDPARTICIPANTE > 1"),
+            QStringList{"12ABC34501DE35|ALFA DIGITAL|ALFA SOLUCOES DIGITAIS LTDA|12.ABC.345/01DE-35|BELO "
+                        "HORIZONTE|MG|ANA|N"});
 
         // The same number again is refused when typed.
         tela->mBrowse->Novo();
@@ -222,16 +224,18 @@ private slots:
         QTest::addColumn<QStringList>("nomes");
         const QStringList importou{"Atenção: pronto para inciar a importação", "Concluida a importação!"};
         QTest::newRow("sped") << QStringList{"N", "S"} << Fixture("EFD_win1252.txt") << "EFD*.TXT" << importou
-                              << QStringList{"(Participante Padrao", "JOSÉ AÇÚCAR & FILHOS", "MARIA DA SILVA"};
-        QTest::newRow("xml") << QStringList{"N", "N"} << Fixture("Participantes_para.XML") << "Participantes*.XML"
+                              << QStringList{"(Participante Padrao", "JOSÉ AÇÚCAR & FILHOS",
+                                             "MARIA DA SILVA"};
+        QTest::newRow("xml") << QStringList{"N", "N"} << Fixture("Participantes_para.XML")
+                             << "Participantes*.XML"
                              << QStringList{"Atenção: pronto para inciar a importação",
                                             "O CNPJ do Participante Nao Pode Estar Vazio",
                                             "Atenção: importação interrompida no registro 2 do arquivo; 1 "
                                             "participante(s) gravado(s) antes."}
                              << QStringList{"(Participante Padrao", "PRIMEIRA"};
-        QTest::newRow("nenhum arquivo") << QStringList{"N", "S"} << QString() << "EFD*.TXT"
-                                        << QStringList{"Erro: Arquivo não escolhido!"}
-                                        << QStringList{"(Participante Padrao"};
+        QTest::newRow("nenhum arquivo")
+            << QStringList{"N", "S"} << QString() << "EFD*.TXT" << QStringList{"Erro: Arquivo não escolhido!"}
+            << QStringList{"(Participante Padrao"};
     }
 
     void importarPergunta() {
@@ -251,7 +255,8 @@ private slots:
         for (const QString& r : respostas)
             porta.respostas << r;
         QTest::mouseClick(tela->mBotaoImportar, Qt::LeftButton);
-        QCOMPARE(porta.perguntas, (QStringList{"Apenas Atualiza Codigos Contabeis ?", "Arquivo formato SPED ?"}));
+        QCOMPARE(porta.perguntas,
+                 (QStringList{"Apenas Atualiza Codigos Contabeis ?", "Arquivo formato SPED ?"}));
         QCOMPARE(padrao, padraoEsperado);
         QCOMPARE(porta.Retira(), mensagens);
         QCOMPARE(e.Linhas("SELECT NOME FROM PARTICIPANTES ORDER BY IDPARTICIPANTE"), nomes);
@@ -291,12 +296,15 @@ private slots:
         DigitaCelula(*tela, "CPF_CNPJ", "11.222.333/0001-81");
         QTest::mouseClick(tela->mBotaoCNPJ, Qt::LeftButton);
         QCOMPARE(cnpjPedido, QStringLiteral("11222333000181"));
-        QCOMPARE(perguntasDeCodigo, QStringList{"Novo Participante. Digite um codigo para o participante:|1"});
+        QCOMPARE(perguntasDeCodigo,
+                 QStringList{"Novo Participante. Digite um codigo para o participante:|1"});
         QCOMPARE(porta.Retira(), QStringList{"Atenção: COMERCIAL BOA VISTA DE ALIMENTOS LTDA cadastrado!"});
-        const QString sql = "SELECT COD_PART, NOME, RAZ_SOCIAL, CPF_CNPJ, ENDERECO, NUMERO, CEP, CIDADE, ESTADO, CRT "
-                            "FROM PARTICIPANTES WHERE IDPARTICIPANTE > 1";
-        const QStringList gravado{"77|COMERCIAL BOA VISTA|COMERCIAL BOA VISTA DE ALIMENTOS LTDA|11.222.333/0001-81|"
-                                  "R DAS PALMEIRAS LOJA 2|1500|01234567|SAO PAULO|SP|3"};
+        const QString sql =
+            "SELECT COD_PART, NOME, RAZ_SOCIAL, CPF_CNPJ, ENDERECO, NUMERO, CEP, CIDADE, ESTADO, CRT "
+            "FROM PARTICIPANTES WHERE IDPARTICIPANTE > 1";
+        const QStringList gravado{
+            "77|COMERCIAL BOA VISTA|COMERCIAL BOA VISTA DE ALIMENTOS LTDA|11.222.333/0001-81|"
+            "R DAS PALMEIRAS LOJA 2|1500|01234567|SAO PAULO|SP|3"};
         QCOMPARE(e.Linhas(sql), gravado);
 
         // On the stored row: asked first; No keeps it as it is.
@@ -307,7 +315,8 @@ private slots:
         porta.respostas << "N";
         QTest::mouseClick(tela->mBotaoCNPJ, Qt::LeftButton);
         QCOMPARE(porta.perguntas, QStringList{"Atenção: cadastro já existe! Atualiza e sobrescreve?"});
-        QCOMPARE(e.Linhas("SELECT CIDADE FROM PARTICIPANTES WHERE IDPARTICIPANTE > 1"), QStringList{"SANTOS"});
+        QCOMPARE(e.Linhas("SELECT CIDADE FROM PARTICIPANTES WHERE IDPARTICIPANTE > 1"),
+                 QStringList{"SANTOS"});
         porta.respostas << "S";
         QTest::mouseClick(tela->mBotaoCNPJ, Qt::LeftButton);
         QCOMPARE(e.Linhas(sql), gravado);
@@ -321,7 +330,8 @@ private slots:
         porta.perguntas.clear();
         QTest::mouseClick(tela->mBotaoCNPJ, Qt::LeftButton);
         QVERIFY(porta.perguntas.isEmpty());
-        QCOMPARE(e.Linhas("SELECT CIDADE FROM PARTICIPANTES WHERE IDPARTICIPANTE > 1"), QStringList{"SANTOS"});
+        QCOMPARE(e.Linhas("SELECT CIDADE FROM PARTICIPANTES WHERE IDPARTICIPANTE > 1"),
+                 QStringList{"SANTOS"});
         TCadastroDeParticipantes::Consulta() = {};
         tela->close();
     }
@@ -331,7 +341,8 @@ private slots:
         TInteracaoRoteirizada porta;
         QPointer<TCadastroDeParticipantes> tela = Abre(e);
         QTest::mouseClick(tela->mBotaoExportar, Qt::LeftButton);
-        const QString arquivo = QDir(e.empresa.BDLivro.DiretorioBase).filePath("Exporta/Participantes001.XML");
+        const QString arquivo =
+            QDir(e.empresa.BDLivro.DiretorioBase).filePath("Exporta/Participantes001.XML");
         QCOMPARE(porta.Retira(), QStringList{"Concluido! gravado " + QDir::toNativeSeparators(arquivo)});
         QFile f(arquivo);
         QVERIFY(f.open(QIODevice::ReadOnly));

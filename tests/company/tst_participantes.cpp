@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -88,8 +89,9 @@ struct TEmpresa {
                            "COD_PART, NOME, RAZ_SOCIAL, CPF_CNPJ, CRT, IDENT_INSC, ENDERECO, NUMERO, BAIRRO, "
                            "CIDADE, ESTADO, CODMUNICIPIO")) {
         QStringList r;
-        const TResultado res = Banco().Consulta(QStringLiteral("SELECT ") + colunas +
-                                                QStringLiteral(" FROM PARTICIPANTES ORDER BY IDPARTICIPANTE"));
+        const TResultado res =
+            Banco().Consulta(QStringLiteral("SELECT ") + colunas +
+                             QStringLiteral(" FROM PARTICIPANTES ORDER BY IDPARTICIPANTE"));
         for (const QVariantList& l : res.linhas) {
             QStringList campos;
             for (const QVariant& v : l)
@@ -159,6 +161,7 @@ private slots:
     void importaXMLRecusaArquivo_data();
     void importaXMLRecusaArquivo();
 
+    void pacoteGrandeDemaisNaoELido();
     void exportaEReimportaEmOutraEmpresa();
     void exportaSemPasta();
 
@@ -194,8 +197,10 @@ void TstParticipantes::consultaCalculaSoNumeros() {
                                      "CPF_CNPJ) VALUES (2, 'C', 'MARIA', 'MARIA', '529.982.247-25')"));
     e.Tabela().Atualiza();
     QCOMPARE(e.Tabela().Localiza(QStringLiteral("IDPARTICIPANTE"), 1), 0);
-    QCOMPARE(e.Tabela().Valor(0, QStringLiteral("CPFCNPJSONUMEROS")).toString(), QStringLiteral("00000000000000"));
-    QCOMPARE(e.Tabela().Valor(1, QStringLiteral("CPFCNPJSONUMEROS")).toString(), QStringLiteral("00052998224725"));
+    QCOMPARE(e.Tabela().Valor(0, QStringLiteral("CPFCNPJSONUMEROS")).toString(),
+             QStringLiteral("00000000000000"));
+    QCOMPARE(e.Tabela().Valor(1, QStringLiteral("CPFCNPJSONUMEROS")).toString(),
+             QStringLiteral("00052998224725"));
 }
 
 // --- rules -----------------------------------------------------------------------------
@@ -218,15 +223,18 @@ void TstParticipantes::validacaoAoGravar_data() {
     QTest::newRow("cnpj alfanumerico minusculo vira maiusculo") << "LOJA" << razao << "12.abc.345/01de-35"
                                                                 << "";
     // Ordered checks: the name comes first, then the legal name, then the number.
-    QTest::newRow("tudo vazio") << "" << ""
+    QTest::newRow("tudo vazio") << ""
+                                << ""
                                 << ""
                                 << "O Nome do Participante Nao Pode Estar Vazio";
     QTest::newRow("nome repetido antes da razao") << "(Participante Padrao"
                                                   << ""
-                                                  << "" << "Já Existe Um Participante Com Esse Nome de Fantasia !";
+                                                  << ""
+                                                  << "Já Existe Um Participante Com Esse Nome de Fantasia !";
     QTest::newRow("razao vazia antes do cnpj") << "LOJA"
                                                << ""
-                                               << "123" << "Erro: o campo Razão Social não pode estar vazio!";
+                                               << "123"
+                                               << "Erro: o campo Razão Social não pode estar vazio!";
     QTest::newRow("cnpj digito errado") << "LOJA" << razao << "11.222.333/0001-82"
                                         << "Erro: CNPJ Inválido!";
     QTest::newRow("cnpj alfanumerico digito errado") << "LOJA" << razao << "12.ABC.345/01DE-53"
@@ -256,7 +264,8 @@ void TstParticipantes::validacaoAoGravar() {
                                   {QStringLiteral("COD_PART"), QStringLiteral("X1")}});
     QCOMPARE(gravou, mensagem.isEmpty());
     QCOMPARE(porta.Retira(), mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
-    const QStringList gravados = e.Coluna(QStringLiteral("SELECT CPF_CNPJ FROM PARTICIPANTES WHERE NOME = 'LOJA'"));
+    const QStringList gravados =
+        e.Coluna(QStringLiteral("SELECT CPF_CNPJ FROM PARTICIPANTES WHERE NOME = 'LOJA'"));
     QCOMPARE(gravados, mensagem.isEmpty() ? QStringList{cpfCnpj.toUpper()} : QStringList());
     // Back to the default participant alone for the next row.
     for (int i = e.Tabela().Linhas() - 1; i >= 0; --i)
@@ -269,7 +278,8 @@ void TstParticipantes::validacaoDeCadaCampo_data() {
     QTest::addColumn<QString>("coluna");
     QTest::addColumn<QString>("valor");
     QTest::addColumn<QString>("mensagem");
-    QTest::newRow("nome vazio") << "NOME" << "  "
+    QTest::newRow("nome vazio") << "NOME"
+                                << "  "
                                 << "O Nome do Participante Nao Pode Estar Vazio";
     QTest::newRow("nome repetido") << "NOME"
                                    << "(Participante Padrao"
@@ -306,7 +316,8 @@ void TstParticipantes::validacaoDeCadaCampo() {
     // The participant's own values are no duplicate of itself.
     recebida.clear();
     try {
-        e.par->ValidaCampo(QStringLiteral("NOME"), QStringLiteral("(Participante Padrao"), QVariant(qint64(1)));
+        e.par->ValidaCampo(QStringLiteral("NOME"), QStringLiteral("(Participante Padrao"),
+                           QVariant(qint64(1)));
     } catch (const TErro& erro) {
         recebida = erro.Mensagem();
     }
@@ -330,7 +341,8 @@ void TstParticipantes::participantePadraoNaoSeElimina() {
     TInteracaoRoteirizada porta;
     const int linha = e.Tabela().Localiza(QStringLiteral("IDPARTICIPANTE"), 1);
     QVERIFY(!e.Tabela().Elimina(linha));
-    QCOMPARE(porta.Retira(), QStringList{QStringLiteral("Erro: Não é possível eliminar o Participante Padrão!")});
+    QCOMPARE(porta.Retira(),
+             QStringList{QStringLiteral("Erro: Não é possível eliminar o Participante Padrão!")});
     QVERIFY(porta.perguntas.isEmpty());
     QCOMPARE(e.Linhas(), QStringList{kPadrao});
 }
@@ -357,7 +369,8 @@ void TstParticipantes::nivelQuatroNaoGrava() {
     QVERIFY(!e.Insere({{QStringLiteral("NOME"), QStringLiteral("LOJA")},
                        {QStringLiteral("RAZ_SOCIAL"), QStringLiteral("LOJA")},
                        {QStringLiteral("CPF_CNPJ"), QStringLiteral("11.222.333/0001-81")}}));
-    const QString semPermissao = QStringLiteral("Atencao: USUARIO NAO TEM PERMISSAO PARA ALTERAR INFORMACOES!");
+    const QString semPermissao =
+        QStringLiteral("Atencao: USUARIO NAO TEM PERMISSAO PARA ALTERAR INFORMACOES!");
     const QString erro = QStringLiteral("Erro na Validação dos Dados. Pressione ESC para cancelar!");
     QCOMPARE(porta.Retira(), (QStringList{semPermissao, erro, semPermissao, erro}));
     QCOMPARE(e.Linhas(), QStringList{kPadrao});
@@ -383,11 +396,12 @@ void TstParticipantes::objetoGravaComConfirmacao() {
     QCOMPARE(porta.Retira(),
              QStringList{QStringLiteral("Atenção: COMERCIAL BOA VISTA DE ALIMENTOS cadastrado!")});
     // The short name is cut to its column; the legal name keeps the whole name.
-    QCOMPARE(e.Linhas(QStringLiteral("COD_PART, NOME, RAZ_SOCIAL, CPF_CNPJ, CRT, ENDERECO, CEP, CIDADE, ESTADO")),
-             (QStringList{QStringLiteral("00000000000000|(Participante Padrao|(Participante Padrao)|00.000.000/"
-                                         "0000-00|<null>|<null>|<null>|<null>|<null>"),
-                          QStringLiteral("77|COMERCIAL BOA VISTA|COMERCIAL BOA VISTA DE ALIMENTOS|11.222.333/"
-                                         "0001-81|3|RUA A SALA 3|01234567|SAO PAULO|SP")}));
+    QCOMPARE(
+        e.Linhas(QStringLiteral("COD_PART, NOME, RAZ_SOCIAL, CPF_CNPJ, CRT, ENDERECO, CEP, CIDADE, ESTADO")),
+        (QStringList{QStringLiteral("00000000000000|(Participante Padrao|(Participante Padrao)|00.000.000/"
+                                    "0000-00|<null>|<null>|<null>|<null>|<null>"),
+                     QStringLiteral("77|COMERCIAL BOA VISTA|COMERCIAL BOA VISTA DE ALIMENTOS|11.222.333/"
+                                    "0001-81|3|RUA A SALA 3|01234567|SAO PAULO|SP")}));
 
     // Without a code nothing is stored.
     TClssCadParticipante semCodigo(*e.par);
@@ -436,9 +450,12 @@ void TstParticipantes::importaEFD() {
     TInteracaoRoteirizada porta;
     int gravados = 0;
     QList<QPair<int, int>> progresso;
-    QVERIFY(e.par->ImportaParticipantesEFD(Fixture(QStringLiteral("EFD_basico.txt")),
-                                           [&](int feito, int total) { progresso.append({feito, total}); },
-                                           &gravados));
+    QVERIFY(e.par->ImportaParticipantesEFD(
+        Fixture(QStringLiteral("EFD_basico.txt")),
+        [&](int feito, int total) {
+            progresso.append({feito, total});
+        },
+        &gravados));
     QCOMPARE(gravados, 4);
     QCOMPARE(porta.Retira(), (QStringList{QStringLiteral("Atenção: pronto para inciar a importação"),
                                           QStringLiteral("Concluida a importação!")}));
@@ -446,8 +463,9 @@ void TstParticipantes::importaEFD() {
     QCOMPARE(e.Linhas(),
              (QStringList{
                  kPadrao,
-                 QStringLiteral("F001|COMERCIO DE FERRAGEN|COMERCIO DE FERRAGENS SAO JOSE LTDA|11.222.333/0001-81|3|"
-                                "123456789012|RUA DAS FLORES SALA 2|1500|CENTRO|<null>|<null>|<null>"),
+                 QStringLiteral(
+                     "F001|COMERCIO DE FERRAGEN|COMERCIO DE FERRAGENS SAO JOSE LTDA|11.222.333/0001-81|3|"
+                     "123456789012|RUA DAS FLORES SALA 2|1500|CENTRO|<null>|<null>|<null>"),
                  QStringLiteral("C002|MARIA DA SILVA|MARIA DA SILVA|529.982.247-25|3|<null>|AV ATLANTICA|200|"
                                 "COPACABANA|<null>|<null>|<null>"),
                  QStringLiteral("F003|TECNOLOGIA ALFA SERV|TECNOLOGIA ALFA SERVICOS DIGITAIS S A|12.ABC.345/"
@@ -467,16 +485,18 @@ void TstParticipantes::importaEFDParaNaLinhaInvalida_data() {
         << "EFD_para_no_invalido.txt"
         << QStringList{QStringLiteral("Atenção: pronto para inciar a importação"),
                        QStringLiteral("Erro: CNPJ Inválido!"), QStringLiteral("Erro: CNPJ Inválido!"),
-                       QStringLiteral("Atenção: importação interrompida na linha 3 do arquivo; 1 participante(s) "
-                                      "gravado(s) antes.")}
+                       QStringLiteral(
+                           "Atenção: importação interrompida na linha 3 do arquivo; 1 participante(s) "
+                           "gravado(s) antes.")}
         << QStringList{QStringLiteral("00000000000000"), QStringLiteral("P001")};
     QTest::newRow("linha truncada")
         << "EFD_truncado.txt"
         << QStringList{QStringLiteral("Atenção: pronto para inciar a importação"),
                        QStringLiteral("CPF incompleto 1144477"), QStringLiteral("Erro: CPF Inválido!"),
                        QStringLiteral("Erro: CPF Inválido!"),
-                       QStringLiteral("Atenção: importação interrompida na linha 2 do arquivo; 1 participante(s) "
-                                      "gravado(s) antes.")}
+                       QStringLiteral(
+                           "Atenção: importação interrompida na linha 2 do arquivo; 1 participante(s) "
+                           "gravado(s) antes.")}
         << QStringList{QStringLiteral("00000000000000"), QStringLiteral("T001")};
 }
 
@@ -502,13 +522,14 @@ void TstParticipantes::importaEFDCodificacoes() {
     TEmpresa e;
     TInteracaoRoteirizada porta;
     QVERIFY(e.par->ImportaParticipantesEFD(Fixture(arquivo)));
-    QCOMPARE(e.Linhas(QStringLiteral("COD_PART, NOME, RAZ_SOCIAL, CPF_CNPJ, ENDERECO, NUMERO, BAIRRO")),
-             (QStringList{QStringLiteral("00000000000000|(Participante Padrao|(Participante Padrao)|00.000.000/"
-                                         "0000-00|<null>|<null>|<null>"),
-                          QStringLiteral("W001|JOSÉ AÇÚCAR & FILHOS|JOSÉ AÇÚCAR & FILHOS|11.444.777/0001-61|"
-                                         "RUA SÃO JOÃO|10|CONCEIÇÃO"),
-                          QStringLiteral("W002|MARIA DA SILVA|MARIA DA SILVA|111.444.777-35|TRAVESSA BLOCO B|1|"
-                                         "VILA")}));
+    QCOMPARE(
+        e.Linhas(QStringLiteral("COD_PART, NOME, RAZ_SOCIAL, CPF_CNPJ, ENDERECO, NUMERO, BAIRRO")),
+        (QStringList{QStringLiteral("00000000000000|(Participante Padrao|(Participante Padrao)|00.000.000/"
+                                    "0000-00|<null>|<null>|<null>"),
+                     QStringLiteral("W001|JOSÉ AÇÚCAR & FILHOS|JOSÉ AÇÚCAR & FILHOS|11.444.777/0001-61|"
+                                    "RUA SÃO JOÃO|10|CONCEIÇÃO"),
+                     QStringLiteral("W002|MARIA DA SILVA|MARIA DA SILVA|111.444.777-35|TRAVESSA BLOCO B|1|"
+                                    "VILA")}));
 }
 
 void TstParticipantes::importaEFDDuasVezesNaoDuplica() {
@@ -527,42 +548,46 @@ void TstParticipantes::importaEFDDuasVezesNaoDuplica() {
 void TstParticipantes::importaXML() {
     TEmpresa e;
     TInteracaoRoteirizada porta;
-    e.Banco().Executa(QStringLiteral("INSERT INTO PARTICIPANTES (IDPARTICIPANTE, COD_PART, NOME, RAZ_SOCIAL, "
-                                     "CPF_CNPJ) VALUES (2, 'M', 'MARIA', 'MARIA DA SILVA', '529.982.247-25')"));
+    e.Banco().Executa(
+        QStringLiteral("INSERT INTO PARTICIPANTES (IDPARTICIPANTE, COD_PART, NOME, RAZ_SOCIAL, "
+                       "CPF_CNPJ) VALUES (2, 'M', 'MARIA', 'MARIA DA SILVA', '529.982.247-25')"));
     e.Tabela().Atualiza();
     int gravados = 0;
-    QVERIFY(e.par->ImportaParticipantesXML(Fixture(QStringLiteral("Participantes_outra.XML")), false, {}, &gravados));
+    QVERIFY(e.par->ImportaParticipantesXML(Fixture(QStringLiteral("Participantes_outra.XML")), false, {},
+                                           &gravados));
     QCOMPARE(gravados, 3);
     QCOMPARE(porta.Retira(), (QStringList{QStringLiteral("Atenção: pronto para inciar a importação"),
                                           QStringLiteral("Concluida a importação!")}));
-    QCOMPARE(e.Linhas(QStringLiteral("COD_PART, NOME, RAZ_SOCIAL, CPF_CNPJ, CRT, IDENT_INSC, ENDERECO, NUMERO, "
-                                     "BAIRRO, CEP, CIDADE, ESTADO, EMAIL, CODCONTABIL")),
-             (QStringList{
-                 QStringLiteral("00000000000000|(Participante Padrao|(Participante Padrao)|00.000.000/0000-00|"
-                                "<null>|20.355.001|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>"),
-                 QStringLiteral("M|MARIA|MARIA DA SILVA|529.982.247-25|<null>|<null>|<null>|<null>|<null>|<null>|"
-                                "<null>|<null>|<null>|<null>"),
-                 QStringLiteral("X7|PAPELARIA CENTRAL|PAPELARIA CENTRAL LTDA ME|11.444.777/0001-61|1|110042490114|"
-                                "RUA XV DE NOVEMBRO|45|CENTRO|80020-310|CURITIBA|PR|compras@papelaria.com.br|"
-                                "2.01.001"),
-                 QStringLiteral("X8|ALFA DIGITAL|ALFA SOLUÇÕES DIGITAIS LTDA|12.ABC.345/01DE-35|3|<null>|<null>|"
-                                "<null>|<null>|<null>|BELO HORIZONTE|MG|<null>|<null>"),
-                 QStringLiteral("X10|JOAO & FILHOS|JOAO & FILHOS \"O PIONEIRO\"|111.444.777-35|3|<null>|<null>|"
-                                "<null>|<null>|<null>|<null>|<null>|<null>|<null>"),
-             }));
+    QCOMPARE(
+        e.Linhas(QStringLiteral("COD_PART, NOME, RAZ_SOCIAL, CPF_CNPJ, CRT, IDENT_INSC, ENDERECO, NUMERO, "
+                                "BAIRRO, CEP, CIDADE, ESTADO, EMAIL, CODCONTABIL")),
+        (QStringList{
+            QStringLiteral("00000000000000|(Participante Padrao|(Participante Padrao)|00.000.000/0000-00|"
+                           "<null>|20.355.001|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>"),
+            QStringLiteral("M|MARIA|MARIA DA SILVA|529.982.247-25|<null>|<null>|<null>|<null>|<null>|<null>|"
+                           "<null>|<null>|<null>|<null>"),
+            QStringLiteral("X7|PAPELARIA CENTRAL|PAPELARIA CENTRAL LTDA ME|11.444.777/0001-61|1|110042490114|"
+                           "RUA XV DE NOVEMBRO|45|CENTRO|80020-310|CURITIBA|PR|compras@papelaria.com.br|"
+                           "2.01.001"),
+            QStringLiteral("X8|ALFA DIGITAL|ALFA SOLUÇÕES DIGITAIS LTDA|12.ABC.345/01DE-35|3|<null>|<null>|"
+                           "<null>|<null>|<null>|BELO HORIZONTE|MG|<null>|<null>"),
+            QStringLiteral("X10|JOAO & FILHOS|JOAO & FILHOS \"O PIONEIRO\"|111.444.777-35|3|<null>|<null>|"
+                           "<null>|<null>|<null>|<null>|<null>|<null>|<null>"),
+        }));
 }
 
 void TstParticipantes::importaXMLDeFornecedores() {
     TEmpresa e;
     TInteracaoRoteirizada porta;
     QVERIFY(e.par->ImportaParticipantesXML(Fixture(QStringLiteral("Fornecedores_antigo.XML")), false));
-    QCOMPARE(e.Linhas(QStringLiteral("NOME, RAZ_SOCIAL, CPF_CNPJ, CODCONTABIL, COD_PART")),
-             (QStringList{QStringLiteral("(Participante Padrao|(Participante Padrao)|00.000.000/0000-00|<null>|"
-                                         "00000000000000"),
-                          QStringLiteral("PAPELARIA|Papelaria Central Ltda Me|11.444.777/0001-61|2.01.009|"
-                                         "11444777000161"),
-                          QStringLiteral("AÇOUGUE BOI|AÇOUGUE BOI GORDO|04.252.011/0001-10|2.01.010|"
-                                         "04252011000110")}));
+    QCOMPARE(
+        e.Linhas(QStringLiteral("NOME, RAZ_SOCIAL, CPF_CNPJ, CODCONTABIL, COD_PART")),
+        (QStringList{QStringLiteral("(Participante Padrao|(Participante Padrao)|00.000.000/0000-00|<null>|"
+                                    "00000000000000"),
+                     QStringLiteral("PAPELARIA|Papelaria Central Ltda Me|11.444.777/0001-61|2.01.009|"
+                                    "11444777000161"),
+                     QStringLiteral("AÇOUGUE BOI|AÇOUGUE BOI GORDO|04.252.011/0001-10|2.01.010|"
+                                    "04252011000110")}));
 }
 
 void TstParticipantes::importaXMLSoCodigos() {
@@ -601,14 +626,15 @@ void TstParticipantes::importaXMLRecusaArquivo_data() {
     QTest::addColumn<QString>("mensagem");
     const QString naoEhPacote =
         QStringLiteral("Erro: o arquivo não é um pacote de dados XML de participantes (DATAPACKET).");
-    QTest::newRow("campo desconhecido")
-        << "Participantes_campo_desconhecido.XML"
-        << "Erro: o arquivo tem o campo \"LIMITECREDITO\", que o cadastro de participantes não conhece. Nada foi "
-           "importado.";
+    QTest::newRow("campo desconhecido") << "Participantes_campo_desconhecido.XML"
+                                        << "Erro: o arquivo tem o campo \"LIMITECREDITO\", que o cadastro de "
+                                           "participantes não conhece. Nada foi "
+                                           "importado.";
     QTest::newRow("outro xml") << "Participantes_nao_pacote.XML" << naoEhPacote;
     QTest::newRow("texto") << "Participantes_texto.XML" << naoEhPacote;
     QTest::newRow("inexistente") << "NaoExiste.XML"
-                                 << "Erro: não consegui ler o arquivo " + Fixture(QStringLiteral("NaoExiste.XML"));
+                                 << "Erro: não consegui ler o arquivo " +
+                                        Fixture(QStringLiteral("NaoExiste.XML"));
 }
 
 void TstParticipantes::importaXMLRecusaArquivo() {
@@ -619,6 +645,22 @@ void TstParticipantes::importaXMLRecusaArquivo() {
     QVERIFY(!e.par->ImportaParticipantesXML(Fixture(arquivo), false));
     QCOMPARE(porta.Retira(), QStringList{mensagem});
     QCOMPARE(e.Linhas(), QStringList{kPadrao});
+}
+
+void TstParticipantes::pacoteGrandeDemaisNaoELido() {
+    const QString arquivo = Fixture(QStringLiteral("Participantes_outra.XML"));
+    const qint64 tamanho = QFileInfo(arquivo).size();
+    QString mensagem;
+    try {
+        PacoteXML::Le(arquivo, tamanho - 1);
+    } catch (const TErro& e) {
+        mensagem = e.Mensagem();
+    }
+    QCOMPARE(mensagem, QStringLiteral("Erro: o arquivo %1 é grande demais (%2 bytes; o limite é %3 bytes).")
+                           .arg(arquivo)
+                           .arg(tamanho)
+                           .arg(tamanho - 1));
+    QCOMPARE(PacoteXML::Le(arquivo, tamanho).linhas.size(), 5);
 }
 
 // --- export ------------------------------------------------------------------------------
@@ -644,7 +686,8 @@ void TstParticipantes::exportaEReimportaEmOutraEmpresa() {
         QVERIFY(pacote.TemCampo(QStringLiteral("CPFCNPJSONUMEROS")));
         QVERIFY(pacote.TemCampo(QStringLiteral("DIGITACAO")));
         QCOMPARE(pacote.linhas.size(), 7);
-        const QString copia = QDir(QDir::tempPath()).filePath(QStringLiteral("tst_participantes_exportado.XML"));
+        const QString copia =
+            QDir(QDir::tempPath()).filePath(QStringLiteral("tst_participantes_exportado.XML"));
         QFile::remove(copia);
         QVERIFY(QFile::copy(arquivo, copia));
         arquivo = copia;
@@ -655,8 +698,9 @@ void TstParticipantes::exportaEReimportaEmOutraEmpresa() {
     QFile::remove(arquivo);
     // The packet lists the rows by name, so the new company numbers them in that order.
     std::sort(origem.begin(), origem.end());
-    QStringList copiados = outra.Linhas(QStringLiteral("COD_PART, NOME, RAZ_SOCIAL, CPF_CNPJ, CRT, IDENT_INSC, ENDERECO, NUMERO, "
-                                         "BAIRRO, CIDADE, ESTADO"));
+    QStringList copiados = outra.Linhas(
+        QStringLiteral("COD_PART, NOME, RAZ_SOCIAL, CPF_CNPJ, CRT, IDENT_INSC, ENDERECO, NUMERO, "
+                       "BAIRRO, CIDADE, ESTADO"));
     std::sort(copiados.begin(), copiados.end());
     QCOMPARE(copiados, origem);
 }
@@ -669,8 +713,10 @@ void TstParticipantes::exportaSemPasta() {
     QFile bloqueio(QDir(base.path()).filePath(QStringLiteral("Exporta")));
     QVERIFY(bloqueio.open(QIODevice::WriteOnly));
     bloqueio.close();
-    QCOMPARE(e.par->ExportaParticipantesXML(base.path() + QLatin1Char('/'), QStringLiteral("001")), QString());
-    QCOMPARE(porta.Retira(), QStringList{QStringLiteral("Erro: não achei o diretorio temporário de exportacao")});
+    QCOMPARE(e.par->ExportaParticipantesXML(base.path() + QLatin1Char('/'), QStringLiteral("001")),
+             QString());
+    QCOMPARE(porta.Retira(),
+             QStringList{QStringLiteral("Erro: não achei o diretorio temporário de exportacao")});
 }
 
 // --- case conversion ----------------------------------------------------------------------
@@ -684,13 +730,15 @@ void TstParticipantes::maiusculasEMinusculas() {
     QVERIFY(!e.par->AjustaDescricaoDosParticipantes());
     QVERIFY(porta.Retira().isEmpty());
     QVERIFY(e.par->AjustaDescricaoDosParticipantes());
-    QCOMPARE(porta.perguntas,
-             QStringList(2, QStringLiteral("Altera descrição dos Participantes para maiúsculas e minúsculas")));
+    QCOMPARE(
+        porta.perguntas,
+        QStringList(2, QStringLiteral("Altera descrição dos Participantes para maiúsculas e minúsculas")));
     QCOMPARE(porta.Retira(), QStringList{QStringLiteral("Alterando Descricao!")});
-    QCOMPARE(e.Linhas(QStringLiteral("NOME, RAZ_SOCIAL, ENDERECO, BAIRRO, CPF_CNPJ")).mid(1),
-             (QStringList{QStringLiteral("José Açúcar & Filhos|José Açúcar & Filhos|Rua São João|Conceição|"
-                                         "11.444.777/0001-61"),
-                          QStringLiteral("Maria da Silva|Maria da Silva|Travessa Bloco B|Vila|111.444.777-35")}));
+    QCOMPARE(
+        e.Linhas(QStringLiteral("NOME, RAZ_SOCIAL, ENDERECO, BAIRRO, CPF_CNPJ")).mid(1),
+        (QStringList{QStringLiteral("José Açúcar & Filhos|José Açúcar & Filhos|Rua São João|Conceição|"
+                                    "11.444.777/0001-61"),
+                     QStringLiteral("Maria da Silva|Maria da Silva|Travessa Bloco B|Vila|111.444.777-35")}));
 }
 
 QTEST_GUILESS_MAIN(TstParticipantes)

@@ -35,8 +35,8 @@ QByteArray Fixture(const QString& nome) {
 class TServidor : public QObject {
 public:
     QTcpServer servidor;
-    QStringList pedidos;   // paths asked
-    QString cnpjRecebido;  // the "cnpj" of the certificate's query
+    QStringList pedidos;  // paths asked
+    QString cnpjRecebido; // the "cnpj" of the certificate's query
     bool semRotulos = false;
 
     TServidor() {
@@ -88,8 +88,8 @@ private slots:
 void TstConsultaCNPJ::leComprovanteSemNavegador() {
     using namespace LeituraDoComprovante;
     TClssAux aux;
-    QVERIFY(PassaAoPortador(Le(LinhasDoHtml(QString::fromUtf8(Fixture(QStringLiteral("Cnpjreva_Comprovante.asp"))))),
-                            aux));
+    QVERIFY(PassaAoPortador(
+        Le(LinhasDoHtml(QString::fromUtf8(Fixture(QStringLiteral("Cnpjreva_Comprovante.asp"))))), aux));
     QCOMPARE(aux.NumeroFormatado, QStringLiteral("11.222.333/0001-81"));
     QCOMPARE(aux.SoNumeros, QStringLiteral("11222333000181"));
     QCOMPARE(aux.Codigo, QStringLiteral("11222333000181"));
@@ -152,7 +152,8 @@ void TstConsultaCNPJ::janelaPreencheEnviaELe() {
     TConsultaCNPJ::Consulta(aux, QStringLiteral("11222333000181"), nullptr, servidor.Site());
     QVERIFY2(guarda.isActive(), "a janela não se fechou sozinha");
     QCOMPARE(servidor.cnpjRecebido, QStringLiteral("11222333000181"));
-    QVERIFY(servidor.pedidos.contains(QStringLiteral("/PessoaJuridica/CNPJ/cnpjreva/Cnpjreva_Solicitacao2.asp")));
+    QVERIFY(
+        servidor.pedidos.contains(QStringLiteral("/PessoaJuridica/CNPJ/cnpjreva/Cnpjreva_Solicitacao2.asp")));
     QCOMPARE(aux.NumeroFormatado, QStringLiteral("11.222.333/0001-81"));
     QCOMPARE(aux.Nome, QStringLiteral("COMERCIAL BOA VISTA DE ALIMENTOS LTDA"));
     QCOMPARE(aux.Endereco.Cep, QStringLiteral("01234567"));

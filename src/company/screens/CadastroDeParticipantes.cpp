@@ -4,9 +4,9 @@
 #include "common/Rotinas.h"
 #include "company/CadastrosDaEmpresa.h"
 #include "company/ClssAux.h"
+#include "company/ClssCadEmpresa.h"
 #include "company/ClssCadParticipante.h"
 #include "company/LeituraDoComprovante.h"
-#include "company/ClssCadEmpresa.h"
 #include "company/Participantes.h"
 #include "company/screens/DelegadosDosCadastros.h"
 #include "ui/DelegadosDaGrade.h"
@@ -60,14 +60,15 @@ TCadastroDeParticipantes::TCadastroDeParticipantes(const TItemDoMenu& item, TPar
     coluna->setContentsMargins(0, 0, 0, 0);
     coluna->addWidget(mBrowse);
     CriaBotaoMaiusculas([this] { Participantes().AjustaDescricaoDosParticipantes(); });
-    mBotaoExportar = CriaBotaoDoCabecalho(QStringLiteral("Exportar"), QStringLiteral("mBotaoExportar"),
-                                          [this] { mBotaoExportarClick(); },
-                                          QStringLiteral("Salvar em um arquivo para outra empresa"));
-    mBotaoImportar = CriaBotaoDoCabecalho(QStringLiteral("Importar"), QStringLiteral("mBotaoImportar"),
-                                          [this] { mBotaoImportarClick(); },
-                                          QStringLiteral("Copiar de Outra Empresa"));
-    mBotaoCNPJ = CriaBotaoDoCabecalho(QStringLiteral("CNPJ"), QStringLiteral("mBotaoCNPJ"),
-                                      [this] { mBotaoCNPJClick(); }, QStringLiteral("Importar da dados pelo CNPJ"));
+    mBotaoExportar = CriaBotaoDoCabecalho(
+        QStringLiteral("Exportar"), QStringLiteral("mBotaoExportar"), [this] { mBotaoExportarClick(); },
+        QStringLiteral("Salvar em um arquivo para outra empresa"));
+    mBotaoImportar = CriaBotaoDoCabecalho(
+        QStringLiteral("Importar"), QStringLiteral("mBotaoImportar"), [this] { mBotaoImportarClick(); },
+        QStringLiteral("Copiar de Outra Empresa"));
+    mBotaoCNPJ = CriaBotaoDoCabecalho(
+        QStringLiteral("CNPJ"), QStringLiteral("mBotaoCNPJ"), [this] { mBotaoCNPJClick(); },
+        QStringLiteral("Importar da dados pelo CNPJ"));
     PedeCodigo = [this](const QString& pergunta, const QString& padrao) {
         bool ok = false;
         const QString codigo =
@@ -86,19 +87,22 @@ TParticipantes& TCadastroDeParticipantes::Participantes() const {
 void TCadastroDeParticipantes::Monta() {
     TParticipantes& p = Participantes();
     TTabelaEditada& t = *p.TabelaCadParticipantes;
-    QTableView* grade = CriaGrade(
-        t, {QStringLiteral("CPF_CNPJ"), QStringLiteral("COD_PART"), QStringLiteral("RAZ_SOCIAL"), QStringLiteral("NOME"),
-            QStringLiteral("IDENT_INSC"), QStringLiteral("CODMUNICIPIO"), QStringLiteral("CIDADE"),
-            QStringLiteral("ESTADO"), QStringLiteral("COD_PAIS"), QStringLiteral("CODCONTABIL"), QStringLiteral("CEP"),
-            QStringLiteral("ENDERECO"), QStringLiteral("NUMERO"), QStringLiteral("BAIRRO"),
-            QStringLiteral("ATIVIDADE"), QStringLiteral("OBSERVACAO")});
+    QTableView* grade =
+        CriaGrade(t, {QStringLiteral("CPF_CNPJ"), QStringLiteral("COD_PART"), QStringLiteral("RAZ_SOCIAL"),
+                      QStringLiteral("NOME"), QStringLiteral("IDENT_INSC"), QStringLiteral("CODMUNICIPIO"),
+                      QStringLiteral("CIDADE"), QStringLiteral("ESTADO"), QStringLiteral("COD_PAIS"),
+                      QStringLiteral("CODCONTABIL"), QStringLiteral("CEP"), QStringLiteral("ENDERECO"),
+                      QStringLiteral("NUMERO"), QStringLiteral("BAIRRO"), QStringLiteral("ATIVIDADE"),
+                      QStringLiteral("OBSERVACAO")});
     // The checks of a typed cell; the participant being typed is no duplicate of itself.
-    for (const QString& coluna : {QStringLiteral("NOME"), QStringLiteral("RAZ_SOCIAL"), QStringLiteral("CPF_CNPJ")}) {
+    for (const QString& coluna :
+         {QStringLiteral("NOME"), QStringLiteral("RAZ_SOCIAL"), QStringLiteral("CPF_CNPJ")}) {
         const bool maiusculas = coluna == QLatin1String("CPF_CNPJ");
         auto valida = [&p, coluna](const QModelIndex& indice, const QString& texto) {
             const QModelIndex i = IndiceDaTabela(indice);
-            const QVariant id = i.isValid() ? p.TabelaCadParticipantes->Valor(i.row(), QStringLiteral("IDPARTICIPANTE"))
-                                            : QVariant();
+            const QVariant id =
+                i.isValid() ? p.TabelaCadParticipantes->Valor(i.row(), QStringLiteral("IDPARTICIPANTE"))
+                            : QVariant();
             p.ValidaCampo(coluna, texto.isEmpty() ? QVariant() : QVariant(texto), id);
         };
         grade->setItemDelegateForColumn(t.Coluna(coluna),
@@ -129,8 +133,8 @@ void TCadastroDeParticipantes::mBotaoImportarClick() {
     const QString arquivo =
         sped ? EscolheArquivo(QStringLiteral("Arquivo SPED (EFD)"), QStringLiteral("EFD*.TXT"),
                               QStringLiteral("EFD (EFD*.TXT EFD*.txt);;Texto (*.txt *.TXT)"))
-             : EscolheArquivo(QStringLiteral("Participantes de outra empresa"), QStringLiteral("Participantes*.XML"),
-                              QStringLiteral("XML (*.xml *.XML)"));
+             : EscolheArquivo(QStringLiteral("Participantes de outra empresa"),
+                              QStringLiteral("Participantes*.XML"), QStringLiteral("XML (*.xml *.XML)"));
     if (arquivo.isEmpty()) {
         MostraMensagem(MensagemSemArquivo);
         return;
@@ -170,8 +174,9 @@ void TCadastroDeParticipantes::mBotaoCNPJClick() {
         return;
     }
     const QVariant cpfCnpj = linha >= 0 ? t.Valor(linha, QStringLiteral("CPF_CNPJ")) : QVariant();
-    Consulta()(aux, LeituraDoComprovante::SemPontuacao(cpfCnpj.isNull() ? QString() : cpfCnpj.toString()).trimmed(),
-               this);
+    Consulta()(
+        aux, LeituraDoComprovante::SemPontuacao(cpfCnpj.isNull() ? QString() : cpfCnpj.toString()).trimmed(),
+        this);
     if (!aux.NumeroFormatado.trimmed().isEmpty())
         participante.CPF_CNPJ = aux.NumeroFormatado.trimmed();
     participante.NOME = aux.Nome;

@@ -25,8 +25,8 @@ public:
     // `participantes` and `cadastros`: the registers shown (nullptr: the process-wide ones);
     // `empresa`: the company whose export folder is used (nullptr: the current company).
     explicit TCadastroDeParticipantes(const TItemDoMenu& item = {}, TParticipantes* participantes = nullptr,
-                                      TCadastrosDaEmpresa* cadastros = nullptr, TClssCadEmpresa* empresa = nullptr,
-                                      QWidget* parent = nullptr);
+                                      TCadastrosDaEmpresa* cadastros = nullptr,
+                                      TClssCadEmpresa* empresa = nullptr, QWidget* parent = nullptr);
 
     TParticipantes& Participantes() const;
 
@@ -36,7 +36,8 @@ public:
 
     // The file dialog of "Importar": (caption, folder and name pattern, filter) -> chosen
     // file, empty when none. Replaceable (tests).
-    std::function<QString(const QString& titulo, const QString& padrao, const QString& filtro)> EscolheArquivo;
+    std::function<QString(const QString& titulo, const QString& padrao, const QString& filtro)>
+        EscolheArquivo;
 
     // The input box of "CNPJ" for a participant without code: (caption, default) -> the
     // code typed, empty when cancelled. Replaceable (tests).

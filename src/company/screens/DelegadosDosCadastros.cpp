@@ -181,7 +181,8 @@ TDelegadoValidado::TDelegadoValidado(int tamanhoMaximo, bool maiusculas, TValida
     : QStyledItemDelegate(parent), mTamanhoMaximo(tamanhoMaximo), mEmMaiusculas(maiusculas),
       mValida(std::move(valida)) {}
 
-QWidget* TDelegadoValidado::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const {
+QWidget* TDelegadoValidado::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                         const QModelIndex&) const {
     auto* editor = new QLineEdit(parent);
     editor->setFrame(false);
     if (mTamanhoMaximo > 0)
@@ -202,7 +203,8 @@ void TDelegadoValidado::setEditorData(QWidget* editor, const QModelIndex& index)
     }
 }
 
-void TDelegadoValidado::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+void TDelegadoValidado::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                     const QModelIndex& index) const {
     auto* linha = qobject_cast<QLineEdit*>(editor);
     if (!linha)
         return;

@@ -40,7 +40,8 @@ void TTelaDeCadastro::FormShow() {
 }
 
 QPushButton* TTelaDeCadastro::CriaBotaoMaiusculas(std::function<void()> acao) {
-    mBotaoMaiusculas = CriaBotaoDoCabecalho(TextoMaiusculas, QStringLiteral("mBotaoMaiusculas"), std::move(acao));
+    mBotaoMaiusculas =
+        CriaBotaoDoCabecalho(TextoMaiusculas, QStringLiteral("mBotaoMaiusculas"), std::move(acao));
     return mBotaoMaiusculas;
 }
 

@@ -155,16 +155,16 @@ void TConsultaCNPJ::Preencher() {
     // The number goes into the script as a JSON string, whatever was typed.
     const QString numero =
         QString::fromUtf8(QJsonDocument(QJsonArray{mCNPJ->text()}).toJson(QJsonDocument::Compact));
-    const QString script = QStringLiteral(
-        "(function(valores){var cnpj=valores[0];var linhas=[];var clicar=null;"
-        "for(var f=0;f<document.forms.length;f++){var form=document.forms[f];"
-        "for(var i=0;i<form.elements.length;i++){var e=form.elements[i];"
-        "linhas.push(e.name+' >> '+e.value);"
-        "if(e.name=='cnpj'){e.value=cnpj;}"
-        "if(e.value=='submit1'&&clicar===null){clicar=e;}}}"
-        "if(clicar!==null){clicar.click();}"
-        "return linhas.join('\\n');})(%1)")
-                               .arg(numero);
+    const QString script =
+        QStringLiteral("(function(valores){var cnpj=valores[0];var linhas=[];var clicar=null;"
+                       "for(var f=0;f<document.forms.length;f++){var form=document.forms[f];"
+                       "for(var i=0;i<form.elements.length;i++){var e=form.elements[i];"
+                       "linhas.push(e.name+' >> '+e.value);"
+                       "if(e.name=='cnpj'){e.value=cnpj;}"
+                       "if(e.value=='submit1'&&clicar===null){clicar=e;}}}"
+                       "if(clicar!==null){clicar.click();}"
+                       "return linhas.join('\\n');})(%1)")
+            .arg(numero);
     QPointer<TConsultaCNPJ> eu(this);
     mNavegador->page()->runJavaScript(script, [eu](const QVariant& resultado) {
         if (eu && !resultado.toString().isEmpty())

@@ -22,8 +22,8 @@ class TConsultaCNPJ : public QWidget {
     Q_OBJECT
 public:
     static inline const QString Titulo = QStringLiteral("Consulta a CNPJ");
-    static inline const QString MensagemSemResposta =
-        QStringLiteral("Erro: a página da consulta do CNPJ não respondeu. Verifique a conexão e tente de novo.");
+    static inline const QString MensagemSemResposta = QStringLiteral(
+        "Erro: a página da consulta do CNPJ não respondeu. Verifique a conexão e tente de novo.");
     static inline const QString MensagemNaoCarregou =
         QStringLiteral("Erro: não foi possível carregar a página da consulta do CNPJ: ");
     static inline const QString MensagemSemDados = QStringLiteral(

@@ -55,7 +55,8 @@ int Executa(const QStringList& argumentos) {
                        .arg(gravados));
     } else {
         cli::TEtapa etapa(QStringLiteral("exportar os participantes"));
-        ok = !participantes.ExportaParticipantesXML(EmpresaAtual().BDLivro.DiretorioBase, EmpresaAtual().Codigo)
+        ok = !participantes
+                  .ExportaParticipantesXML(EmpresaAtual().BDLivro.DiretorioBase, EmpresaAtual().Codigo)
                   .isEmpty();
     }
     DMDaEmpresa().DesconectaBD();

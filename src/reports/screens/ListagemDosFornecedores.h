@@ -13,9 +13,9 @@ class TListagemDosFornecedores : public TFormRelatorio {
 
 public:
     static inline const QString Titulo = QStringLiteral("Listagem dos Participantes");
-    static inline const QString Explicacao =
-        QStringLiteral("Aqui você pode obter uma listagem dos clientes, fornecedores, funcionários, etc. Escolha o "
-                       "período desejado, os outros campos são opcionais.");
+    static inline const QString Explicacao = QStringLiteral(
+        "Aqui você pode obter uma listagem dos clientes, fornecedores, funcionários, etc. Escolha o "
+        "período desejado, os outros campos são opcionais.");
 
     explicit TListagemDosFornecedores(const TItemDoMenu& item = {}, QWidget* parent = nullptr);
 

@@ -191,19 +191,32 @@ QString AplicaMascara(const QString& texto, const TMascara& m) {
     return r + texto.mid(k);
 }
 
-// Check digit pair of CPF (9 digits) and CNPJ (12 digits).
-bool ConfereDigitos(const QString& limpo, const int* pesos1, const int* pesos2, int quantos) {
+// Check digit pair of CPF (9 digits) and CNPJ (12 characters). Each character counts
+// as its code minus 48: a digit as itself and, in the alphanumeric CNPJ, a capital letter
+// as 17 ("A") to 42 ("Z"). `letras` tells whether capitals may appear in the base; the
+// two check characters are always digits.
+bool ConfereDigitos(const QString& limpo, const int* pesos1, const int* pesos2, int quantos, bool letras) {
+    if (limpo.size() < quantos + 2)
+        return false;
     int s1 = 0, s2 = 0;
     for (int i = 0; i < quantos; ++i) {
-        const int d = int(ParaInteiro(QString(limpo.at(i))));
+        const QChar c = limpo.at(i);
+        const bool aceito = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+                            (letras && c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+        if (!aceito)
+            return false;
+        const int d = c.unicode() - 48;
         s1 += d * pesos1[i];
         s2 += d * pesos2[i];
     }
+    for (int i = quantos; i < quantos + 2; ++i)
+        if (!limpo.at(i).isDigit() || limpo.at(i).unicode() > 127)
+            return false;
     const int r1 = s1 % 11;
     const int c1 = r1 < 2 ? 0 : 11 - r1;
     const int r2 = (s2 + 2 * c1) % 11;
     const int c2 = r2 < 2 ? 0 : 11 - r2;
-    return 10 * c1 + c2 == ParaInteiro(limpo.mid(quantos, 2));
+    return 10 * c1 + c2 == limpo.mid(quantos, 2).toInt();
 }
 
 QString LimpaDocumento(const QString& texto) {
@@ -665,7 +678,7 @@ bool ValidaCNPJ(const QString& texto, bool informa) {
     }
     static const int w1[] = {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
     static const int w2[] = {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3};
-    return ConfereDigitos(limpo, w1, w2, 12);
+    return ConfereDigitos(limpo.toUpper(), w1, w2, 12, true);
 }
 
 bool ValidaCPF(const QString& texto) {
@@ -676,7 +689,7 @@ bool ValidaCPF(const QString& texto) {
     }
     static const int w1[] = {10, 9, 8, 7, 6, 5, 4, 3, 2};
     static const int w2[] = {11, 10, 9, 8, 7, 6, 5, 4, 3};
-    return ConfereDigitos(limpo, w1, w2, 9);
+    return ConfereDigitos(limpo, w1, w2, 9, false);
 }
 
 QString FormataComMascara(const QVariant& valor, const QString& mascara) {
@@ -688,7 +701,8 @@ QString ConfereCpfCnpj(const QString& texto) {
         return texto.trimmed();
     // The kind is chosen by the number of digits, so a number typed with its dots,
     // slash and hyphen is checked as what it is.
-    const QString limpo = LimpaDocumento(texto);
+    // Letters only ever belong to an alphanumeric CNPJ, which is kept in capitals.
+    const QString limpo = LimpaDocumento(texto).toUpper();
     if (limpo.size() == 14) {
         const QString r =
             FormataComMascara(limpo, QStringLiteral("##\\.###\\.###\\/####\\-##;0;_")).trimmed();

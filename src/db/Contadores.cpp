@@ -93,3 +93,9 @@ qint64 ProximoIdentificador(TBancoDeDados& banco, const QString& tabela, const Q
                             TModoDoContador modo) {
     return ProximosIdentificadores(banco, {{tabela, campo, 1}}, modo).first();
 }
+
+qint64 ReservaIdentificadores(TBancoDeDados& banco, const QString& tabela, const QString& campo,
+                              TModoDoContador modo, int quantos) {
+    return ProximosIdentificadores(banco, {TPedidoDeIdentificadores{tabela, campo, std::max(1, quantos)}}, modo)
+        .first();
+}

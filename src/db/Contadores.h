@@ -33,3 +33,8 @@ struct TPedidoDeIdentificadores {
 };
 QList<qint64> ProximosIdentificadores(TBancoDeDados& banco, const QList<TPedidoDeIdentificadores>& pedidos,
                                       TModoDoContador modo);
+
+// Reserves `quantos` consecutive identifiers in one step (for an import that writes many
+// rows in one transaction) and returns the first of them.
+qint64 ReservaIdentificadores(TBancoDeDados& banco, const QString& tabela, const QString& campo,
+                              TModoDoContador modo, int quantos);

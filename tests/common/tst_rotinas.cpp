@@ -458,7 +458,24 @@ void TstRotinas::validaDocumentos_data() {
     QTest::newRow("cnpj incompleto informado")
         << true << "12.345.678/0001-9" << true << false << QStringList{"CNPJ incompleto 1234567800019"};
     QTest::newRow("cnpj incompleto calado") << true << "1234567800019" << false << false << QStringList();
+    // Alphanumeric CNPJ: letters count as their code minus 48 ("A" 17 ... "Z" 42).
+    QTest::newRow("cnpj alfanumerico") << true << "12.ABC.345/01DE-35" << true << true << QStringList();
+    QTest::newRow("cnpj alfanumerico minusculas")
+        << true << "12abc34501de35" << true << true << QStringList();
+    QTest::newRow("cnpj so letras") << true << "ABCDEFGHIJKL80" << true << true << QStringList();
+    QTest::newRow("cnpj letras e digitos alternados")
+        << true << "Z1Y2X3W4V5U699" << true << true << QStringList();
+    QTest::newRow("cnpj alfanumerico digito errado")
+        << true << "12ABC34501DE36" << true << false << QStringList();
+    // A letter read as zero would make this one valid (its digits are those of 11222333000181).
+    QTest::newRow("cnpj letra no lugar de zero")
+        << true << "112223330O0181" << true << false << QStringList();
+    QTest::newRow("cnpj letra nos digitos verificadores")
+        << true << "12ABC34501DE3A" << true << false << QStringList();
+    QTest::newRow("cnpj simbolo na base") << true << "12*BC34501DE35" << true << false << QStringList();
     QTest::newRow("cpf valido") << false << "12345678909" << true << true << QStringList();
+    QTest::newRow("cpf outro valido 2") << false << "529.982.247-25" << true << true << QStringList();
+    QTest::newRow("cpf com letra") << false << "5299822A725" << true << false << QStringList();
     QTest::newRow("cpf ultimo digito errado") << false << "12345678908" << true << false << QStringList();
     QTest::newRow("cpf pontuado") << false << "123.456.789-09" << true << true << QStringList();
     QTest::newRow("cpf outro valido") << false << "11144477735" << true << true << QStringList();
@@ -529,6 +546,11 @@ void TstRotinas::confereCpfCnpj_data() {
     // Typed with its punctuation a number is still checked as what it is.
     QTest::newRow("cnpj pontuado") << "12.345.678/0001-95"
                                    << "12.345.678/0001-95" << QStringList();
+    QTest::newRow("cnpj alfanumerico em capitais") << "12abc34501de35"
+                                                   << "12.ABC.345/01DE-35" << QStringList();
+    QTest::newRow("cnpj alfanumerico invalido")
+        << "12ABC34501DE53"
+        << "12.ABC.345/01DE-53" << QStringList{QStringLiteral("Erro: CNPJ Inválido!")};
     QTest::newRow("cpf digitos") << "12345678909"
                                  << "123.456.789-09" << QStringList();
     QTest::newRow("cpf pontuado") << "123.456.789-09"

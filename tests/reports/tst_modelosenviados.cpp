@@ -31,6 +31,8 @@ QString Familia(const QString& modelo) {
         return QStringLiteral("contas");
     if (modelo.startsWith(QLatin1String("Departamentos")))
         return QStringLiteral("departamentos");
+    if (modelo.startsWith(QLatin1String("Fornecedores")))
+        return QStringLiteral("participantes");
     if (modelo.startsWith(QLatin1String("Tipos")))
         return QStringLiteral("tipos");
     if (modelo.startsWith(QLatin1String("Termo")))

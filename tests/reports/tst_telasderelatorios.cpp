@@ -12,6 +12,7 @@
 #include "reports/engine/Relatorio.h"
 #include "reports/screens/ListagemDoRazaoAnalitico.h"
 #include "reports/screens/ListagemDosCadastros.h"
+#include "reports/screens/ListagemDosFornecedores.h"
 #include "reports/screens/ListagemDosTermos.h"
 #include "sessao/SessaoAtual.h"
 #include "system/DMPrincipal.h"
@@ -72,6 +73,7 @@ private slots:
     void extratoRecusaEContinuaUsavel();
     void listagemDosTiposPelaTela();
     void termoDeEncerramentoUsaADataFinal();
+    void listagemDosParticipantesPelaTela();
 };
 
 void TstTelasDeRelatorios::initTestCase() {
@@ -236,6 +238,36 @@ void TstTelasDeRelatorios::termoDeEncerramentoUsaADataFinal() {
     QCOMPARE(mVistos.size(), 1);
     QVERIFY(mVistos.first().contains(QLatin1String("31 de dezembro de 2026")));
     QVERIFY(mVistos.first().contains(QLatin1String("TERMO DE ENCERRAMENTO")));
+}
+
+void TstTelasDeRelatorios::listagemDosParticipantesPelaTela() {
+    TBancoDeDados& b = DMDaEmpresa().Banco;
+    b.Executa(QStringLiteral("DELETE FROM PARTICIPANTES WHERE IDPARTICIPANTE > 1"));
+    b.Executa(QStringLiteral("INSERT INTO PARTICIPANTES (IDPARTICIPANTE, COD_PART, NOME, RAZ_SOCIAL, CPF_CNPJ, "
+                             "TELEFONE, CIDADE, ESTADO) VALUES (8, 'Z', 'ZELADORIA BOM JESUS', 'ZELADORIA BOM JESUS "
+                             "LTDA', '11.222.333/0001-81', '41 3000-0000', 'CURITIBA', 'PR')"));
+    b.Executa(QStringLiteral("INSERT INTO PARTICIPANTES (IDPARTICIPANTE, COD_PART, NOME, RAZ_SOCIAL, CPF_CNPJ) "
+                             "VALUES (9, 'A', 'ALFA DIGITAL', 'ALFA SOLUCOES DIGITAIS', '12.ABC.345/01DE-35')"));
+    TInteracaoRoteirizada interacao;
+    auto tela = Abre<TListagemDosFornecedores>(IdDoMenu::ParticipantesListagem);
+    QCOMPARE(tela->windowTitle(), QStringLiteral("Listagem dos Participantes"));
+    QCOMPARE(tela->TipoRelatorio->currentText(), QStringLiteral("Fornecedores - Normal"));
+    QCOMPARE(tela->mDataInicial->date(), QDate(2026, 3, 1));
+    QCOMPARE(tela->mDataFinal->date(), QDate(2026, 3, 31));
+    // A new start takes the end to the last day of its month.
+    Digita(tela->mDataInicial, QStringLiteral("10022026"));
+    QCOMPARE(tela->mDataFinal->date(), QDate(2026, 2, 28));
+    QTest::mouseClick(tela->mBotaoOk, Qt::LeftButton);
+    QCOMPARE(interacao.Retira(), QStringList());
+    QCOMPARE(mVistos.size(), 1);
+    const QString dump = mVistos.first();
+    QVERIFY2(dump.contains(QLatin1String("10/02/2026 A 28/02/2026")), qPrintable(dump));
+    const qsizetype alfa = dump.indexOf(QLatin1String("ALFA DIGITAL"));
+    const qsizetype padrao = dump.indexOf(QLatin1String("(Participante Padrao"));
+    const qsizetype zeladoria = dump.indexOf(QLatin1String("ZELADORIA BOM JESUS"));
+    QVERIFY(padrao >= 0 && alfa > padrao && zeladoria > alfa);
+    QVERIFY(dump.contains(QLatin1String("12.ABC.345/01DE-35")));
+    QVERIFY(dump.contains(QLatin1String("CURITIBA PR")));
 }
 
 QTEST_MAIN(TstTelasDeRelatorios)

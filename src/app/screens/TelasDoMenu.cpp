@@ -7,6 +7,7 @@
 #include "cheques/screens/RegistraTelasDeCheques.h"
 #include "company/screens/RegistraTelasDaEmpresa.h"
 #include "ledger/screens/RegistraTelasDoMovimento.h"
+#include "company/screens/RegistraTelasDeParticipantes.h"
 #include "reports/screens/RegistraTelasDeRelatorios.h"
 #include "settlement/screens/RegistraTelasDeBaixa.h"
 #include "system/screens/RegistraTelasDeEmpresas.h"
@@ -30,8 +31,10 @@ void RegistraTelasDoMenu() {
     RegistraTelasDeEmpresas();
     RegistraTelasDeUsuarios();
     RegistraTelasDaEmpresa();
+    RegistraTelasDeParticipantes();
     RegistraTelasDoMovimento();
     RegistraTelasDeRelatorios();
     RegistraTelasDeCheques();
     RegistraTelasDeBaixa();
+#include "company/screens/RegistraTelasDeParticipantes.h"
 }

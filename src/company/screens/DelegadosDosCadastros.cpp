@@ -175,6 +175,53 @@ void TDelegadoCodigoObrigatorio::setModelData(QWidget* editor, QAbstractItemMode
     model->setData(index, texto, Qt::EditRole);
 }
 
+// --- TDelegadoValidado -------------------------------------------------------------------------
+
+TDelegadoValidado::TDelegadoValidado(int tamanhoMaximo, bool maiusculas, TValidacao valida, QObject* parent)
+    : QStyledItemDelegate(parent), mTamanhoMaximo(tamanhoMaximo), mEmMaiusculas(maiusculas),
+      mValida(std::move(valida)) {}
+
+QWidget* TDelegadoValidado::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                         const QModelIndex&) const {
+    auto* editor = new QLineEdit(parent);
+    editor->setFrame(false);
+    if (mTamanhoMaximo > 0)
+        editor->setMaxLength(mTamanhoMaximo);
+    if (mEmMaiusculas)
+        connect(editor, &QLineEdit::textEdited, editor, [editor](const QString& texto) {
+            const int posicao = editor->cursorPosition();
+            editor->setText(texto.toUpper());
+            editor->setCursorPosition(posicao);
+        });
+    return editor;
+}
+
+void TDelegadoValidado::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    if (auto* linha = qobject_cast<QLineEdit*>(editor)) {
+        const QVariant v = index.data(Qt::EditRole);
+        linha->setText(v.isNull() ? QString() : v.toString());
+    }
+}
+
+void TDelegadoValidado::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                     const QModelIndex& index) const {
+    auto* linha = qobject_cast<QLineEdit*>(editor);
+    if (!linha)
+        return;
+    const QString texto = mEmMaiusculas ? linha->text().toUpper() : linha->text();
+    const QVariant atual = index.data(Qt::EditRole);
+    if (texto == (atual.isNull() ? QString() : atual.toString()))
+        return;
+    try {
+        if (mValida)
+            mValida(index, texto);
+    } catch (const TErro& e) {
+        RecusaValorDaCelula(editor, index, e.Mensagem());
+        return;
+    }
+    model->setData(index, texto.isEmpty() ? QVariant() : QVariant(texto), Qt::EditRole);
+}
+
 // --- TDelegadoTextoDestacado ------------------------------------------------------------------
 
 TDelegadoTextoDestacado::TDelegadoTextoDestacado(TRegra regra, TMaiusculo maiusculo, QObject* parent)

@@ -87,6 +87,26 @@ private:
     QString mSufixo;
 };
 
+// A text checked the moment it is typed: `valida` throws TErro with the message of a
+// value the register refuses, which is then shown once the editor has closed and the
+// cell keeps its value. A cell left as it was is no change.
+class TDelegadoValidado : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using TValidacao = std::function<void(const QModelIndex& indice, const QString& texto)>;
+    TDelegadoValidado(int tamanhoMaximo, bool maiusculas, TValidacao valida, QObject* parent = nullptr);
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+private:
+    int mTamanhoMaximo;
+    bool mEmMaiusculas;
+    TValidacao mValida;
+};
+
 // A highlighted text whose cells can also be shown in capitals (the descriptions of the
 // group rows of the types register).
 class TDelegadoTextoDestacado : public TDelegadoDestaque {

@@ -40,10 +40,19 @@ void TTelaDeCadastro::FormShow() {
 }
 
 QPushButton* TTelaDeCadastro::CriaBotaoMaiusculas(std::function<void()> acao) {
-    mBotaoMaiusculas = new QPushButton(TextoMaiusculas, mBarraVerdeSup);
-    mBotaoMaiusculas->setObjectName(QStringLiteral("mBotaoMaiusculas"));
-    mBotaoMaiusculas->setFocusPolicy(Qt::TabFocus);
-    connect(mBotaoMaiusculas, &QPushButton::clicked, this, [this, acao] {
+    mBotaoMaiusculas =
+        CriaBotaoDoCabecalho(TextoMaiusculas, QStringLiteral("mBotaoMaiusculas"), std::move(acao));
+    return mBotaoMaiusculas;
+}
+
+QPushButton* TTelaDeCadastro::CriaBotaoDoCabecalho(const QString& texto, const QString& nome,
+                                                   std::function<void()> acao, const QString& dica) {
+    auto* botao = new QPushButton(texto, mBarraVerdeSup);
+    botao->setObjectName(nome);
+    botao->setFocusPolicy(Qt::TabFocus);
+    if (!dica.isEmpty())
+        botao->setToolTip(dica);
+    connect(botao, &QPushButton::clicked, this, [this, acao] {
         acao();
         if (mGrade)
             mGrade->setFocus();
@@ -51,10 +60,10 @@ QPushButton* TTelaDeCadastro::CriaBotaoMaiusculas(std::function<void()> acao) {
     auto* linha = qobject_cast<QBoxLayout*>(mBarraVerdeSup->layout());
     const int fechar = linha ? linha->indexOf(mBotaoFechar) : -1;
     if (fechar >= 0)
-        linha->insertWidget(fechar, mBotaoMaiusculas, 0, Qt::AlignRight | Qt::AlignVCenter);
+        linha->insertWidget(fechar, botao, 0, Qt::AlignRight | Qt::AlignVCenter);
     else
-        mBarraVerdeSup->AdicionaADireita(mBotaoMaiusculas);
-    return mBotaoMaiusculas;
+        mBarraVerdeSup->AdicionaADireita(botao);
+    return botao;
 }
 
 QTableView* TTelaDeCadastro::CriaGrade(TTabelaEditada& tabela, const QStringList& visiveis,

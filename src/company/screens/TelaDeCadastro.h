@@ -44,6 +44,9 @@ protected:
 
     // The header button "Maiúsculas/Minúsculas", before the close button.
     QPushButton* CriaBotaoMaiusculas(std::function<void()> acao);
+    // A header button before the close button; after its action the grid has the focus.
+    QPushButton* CriaBotaoDoCabecalho(const QString& texto, const QString& nome, std::function<void()> acao,
+                                      const QString& dica = {});
     // Makes the column view over `modelo` (default: the table) and shows only the columns
     // `visiveis`, in that order.
     QTableView* CriaGrade(TTabelaEditada& tabela, const QStringList& visiveis,

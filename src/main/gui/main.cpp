@@ -8,6 +8,8 @@
 #include "common/Erro.h"
 #include "common/FusoHorario.h"
 #include "common/Interacao.h"
+#include "company/screens/CadastroDeParticipantes.h"
+#include "company/web/ConsultaCNPJ.h"
 #include "reports/FuncoesDoRelatorio.h"
 #include "reports/engine/Avaliador.h"
 #include "reports/engine/screens/MotorDeRelatoriosDaTela.h"
@@ -70,6 +72,8 @@ void AtivaTraducao(TTraducaoDasGrades& traducao) {
 
 int main(int argc, char** argv) {
     PreparaFusoHorario();
+    // The embedded browser of the company-number lookup shares its graphics context.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tesora Livro Caixa e Bancos - Calvex"));
 
@@ -80,6 +84,9 @@ int main(int argc, char** argv) {
     try {
         CriaModulosDeDados();
         RegistraTelasDoMenu();
+        TCadastroDeParticipantes::Consulta() = [](TClssAux& aux, const QString& cnpj, QWidget* pai) {
+            TConsultaCNPJ::Consulta(aux, cnpj, pai);
+        };
         janela = CriaJanelaPrincipal();
     } catch (const TErro& e) {
         MostraMensagem(e.Mensagem());

@@ -3,6 +3,7 @@
 #include "reports/screens/ListagemDoRazaoAnalitico.h"
 #include "reports/screens/ListagemDoResumoDosSaldos.h"
 #include "reports/screens/ListagemDosCadastros.h"
+#include "reports/screens/ListagemDosFornecedores.h"
 #include "reports/screens/ListagemDosTermos.h"
 #include "reports/screens/ListagemResumoMesAMes.h"
 #include "reports/screens/ResumoMesAMesInterativo.h"
@@ -20,6 +21,8 @@ void RegistraTelasDeRelatorios() {
     for (const QString& id : {IdDoMenu::InterativoMesAMes, IdDoMenu::InterativoReceitasDespesas})
         registro.Registra(id, [](const TItemDoMenu& item) { return new TResumoMesAMesInterativo(item); });
     registro.Registra(IdDoMenu::Termos, [](const TItemDoMenu& item) { return new TListagemDosTermos(item); });
+    registro.Registra(IdDoMenu::ParticipantesListagem,
+                      [](const TItemDoMenu& item) { return new TListagemDosFornecedores(item); });
     const struct {
         const QString& id;
         TListagem listagem;

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the participants screens under their menu items.
+void RegistraTelasDeParticipantes();

@@ -147,17 +147,17 @@ private slots:
         QTreeWidget* l = s.lista->ListView1;
         QCOMPARE(l->topLevelItemCount(), 2);
         QCOMPARE(l->topLevelItem(0)->text(0), QStringLiteral("ALFA"));
-        QCOMPARE(l->topLevelItem(0)->text(1), QStringLiteral("100.00"));
+        QCOMPARE(l->topLevelItem(0)->text(1), QStringLiteral("100,00"));
         QCOMPARE(l->topLevelItem(0)->text(4), QStringLiteral("05/05/24"));
         QCOMPARE(l->topLevelItem(0)->text(5), QStringLiteral("10"));
-        QCOMPARE(l->topLevelItem(0)->text(6), QStringLiteral("115.00"));
+        QCOMPARE(l->topLevelItem(0)->text(6), QStringLiteral("115,00"));
         QCOMPARE(s.lista->mMarcados->text(), QStringLiteral("Marcados - 0   Valor - 0,00"));
 
         // Sorting by the amount, largest first, then back to the due date.
         l->sortByColumn(1, Qt::DescendingOrder);
-        QCOMPARE(l->topLevelItem(0)->text(1), QStringLiteral("200.00"));
+        QCOMPARE(l->topLevelItem(0)->text(1), QStringLiteral("200,00"));
         l->sortByColumn(4, Qt::AscendingOrder);
-        QCOMPARE(l->topLevelItem(0)->text(1), QStringLiteral("100.00"));
+        QCOMPARE(l->topLevelItem(0)->text(1), QStringLiteral("100,00"));
 
         s.Marca(0);
         s.Marca(1);

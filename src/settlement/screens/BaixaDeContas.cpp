@@ -46,7 +46,7 @@ public:
 };
 
 QString Numero(const TDinheiro& v) {
-    return QString::number(v.Arredondado(2).ParaDouble(), 'f', 2);
+    return v.Formatado(2);
 }
 
 } // namespace

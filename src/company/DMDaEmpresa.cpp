@@ -5,6 +5,7 @@
 #include "company/EsquemaDaEmpresa.h"
 #include "db/ComandosDeEstrutura.h"
 #include "db/Contadores.h"
+#include "db/TravaDaVersao.h"
 #include "system/DMPrincipal.h"
 
 #include <QFile>
@@ -611,29 +612,7 @@ int TDMDaEmpresa::ExecutaComando(const QString& sql, const QVariantList& paramet
 }
 
 QString TDMDaEmpresa::ChaveDaVersao() {
-    const TResultado r = Banco.Consulta(QStringLiteral("SELECT VERSAOBD, DATA FROM VERSAODOBANCODADOS"));
-    if (r.Vazio())
-        return {};
-    const QVariant versao = r.linhas.first().at(0);
-    if (versao.isNull() || versao.toString().trimmed().isEmpty())
-        return {};
-    const QVariant data = r.linhas.first().at(1);
-    return versao.toString().trimmed() +
-           (data.isNull() ? QString() : data.toDateTime().date().toString(QStringLiteral("yyyyMMdd")));
-}
-
-bool TDMDaEmpresa::GravaVersao(const QString& versao, const QDate& data) {
-    const QString atual = ChaveDaVersao();
-    if (atual.isEmpty()) {
-        MostraMensagem(MensagemVersaoNaoIdentificada);
-        return false;
-    }
-    const QString nova = versao + data.toString(QStringLiteral("yyyyMMdd"));
-    if (atual >= nova)
-        return false; // a database already ahead is never moved back
-    ExecutaComando(QStringLiteral("UPDATE VERSAODOBANCODADOS SET VERSAOBD = ?, DATA = ?"),
-                   {versao, QDateTime(data, QTime(0, 0))});
-    return true;
+    return ::ChaveDaVersao(Banco.Consulta(QStringLiteral("SELECT VERSAOBD, DATA FROM VERSAODOBANCODADOS")));
 }
 
 void TDMDaEmpresa::CriaTabelaDeVersao() {
@@ -647,17 +626,21 @@ void TDMDaEmpresa::CriaTabelaDeVersao() {
                   {}});
     ExecutaComando(QStringLiteral("INSERT INTO VERSAODOBANCODADOS (VERSAOBD, DATA) VALUES (?, ?);"),
                    {QStringLiteral("600A"), QDateTime(QDate(2011, 6, 8), QTime(1, 1, 1))});
-    GravaVersao(QStringLiteral("600A"), QDate(2011, 6, 8));
     MostraMensagem(QStringLiteral("Arquivo Atualizado!"));
 }
 
 bool TDMDaEmpresa::AtualizaEstruturaBD(const TClssCadEmpresa& empresa) {
     CriaTabelaDeVersao();
-    QString chave = ChaveDaVersao();
-    if (chave.isEmpty()) {
+    if (ChaveDaVersao().isEmpty()) {
         MostraMensagem(MensagemVersaoNaoIdentificada);
         return false;
     }
+    if (!(ChaveDaVersao() < Passos().last().Chave()))
+        return true; // up to date: no lock taken, nothing written
+    // From here on one upgrade at a time, whichever workstation runs it; the version
+    // is read again under the lock, as the upgrade that held it left it.
+    TTravaDaVersao trava(Banco);
+    QString chave = trava.Chave();
     for (const TPassoDeAtualizacao& passo : Passos()) {
         if (!(chave < passo.Chave()))
             continue;
@@ -666,10 +649,11 @@ bool TDMDaEmpresa::AtualizaEstruturaBD(const TClssCadEmpresa& empresa) {
             ExecutaPasso(c);
         if (passo.copiaEmpresa)
             CopiaEmpresaDoSistema(empresa);
-        if (GravaVersao(passo.versao, passo.data))
+        if (trava.GravaVersao(passo.versao, QDateTime(passo.data, QTime(0, 0))))
             chave = passo.Chave();
         MostraMensagem(QStringLiteral("Arquivo Atualizado!"));
     }
+    trava.Libera();
     return true;
 }
 

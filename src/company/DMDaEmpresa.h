@@ -132,7 +132,6 @@ public:
     // Creates the domains and the version table when the database has none.
     void CriaTabelaDeVersao();
     // Records code + date when that key is newer than the stored one.
-    bool GravaVersao(const QString& versao, const QDate& data);
     // The version key ("700A20220906"); empty when it cannot be identified.
     QString ChaveDaVersao();
     // A schema or upgrade statement, committed at once.

@@ -103,15 +103,19 @@ template <typename T> using TRefFb = TObjetoFb<T, TLiberaFb>;
 template <typename T> using TConstrutorFb = TObjetoFb<T, TDescartaFb>;
 
 // The parameter buffer of a transaction: read committed, record version, waiting on
-// locks for kEsperaPorBloqueio seconds.
+// locks for kEsperaPorBloqueio seconds (EscritaSemEspera: failing at once).
 QByteArray MontaTpb(TModoTransacao modo) {
     TStatus st;
     TConstrutorFb<IXpbBuilder> tpb(Util()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0));
     tpb->insertTag(&st, modo == TModoTransacao::Leitura ? isc_tpb_read : isc_tpb_write);
     tpb->insertTag(&st, isc_tpb_read_committed);
     tpb->insertTag(&st, isc_tpb_rec_version);
-    tpb->insertTag(&st, isc_tpb_wait);
-    tpb->insertInt(&st, isc_tpb_lock_timeout, kEsperaPorBloqueio);
+    if (modo == TModoTransacao::EscritaSemEspera) {
+        tpb->insertTag(&st, isc_tpb_nowait);
+    } else {
+        tpb->insertTag(&st, isc_tpb_wait);
+        tpb->insertInt(&st, isc_tpb_lock_timeout, kEsperaPorBloqueio);
+    }
     return QByteArray(reinterpret_cast<const char*>(tpb->getBuffer(&st)), int(tpb->getBufferLength(&st)));
 }
 

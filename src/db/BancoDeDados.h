@@ -54,7 +54,9 @@ public:
     QVariant Escalar() const;
 };
 
-enum class TModoTransacao { Escrita, Leitura };
+// EscritaSemEspera: a write that fails at once on a row another transaction holds,
+// instead of waiting for it.
+enum class TModoTransacao { Escrita, Leitura, EscritaSemEspera };
 
 class TBancoDeDados;
 

@@ -5,6 +5,7 @@
 #include "db/ComandosDeEstrutura.h"
 #include "db/Contadores.h"
 #include "db/Credenciais.h"
+#include "db/TravaDaVersao.h"
 #include "sessao/SessaoAtual.h"
 
 #include <QDir>
@@ -163,14 +164,7 @@ const QList<TDMPrincipal::TPassoDeAtualizacao>& TDMPrincipal::Passos() {
 }
 
 QString TDMPrincipal::ChaveDaVersao() {
-    const TResultado r = Banco.Consulta(QStringLiteral("SELECT VERSAOBD, DATA FROM VERSAODOBANCODADOS"));
-    if (r.Vazio())
-        return {};
-    const QVariant versao = r.linhas.first().at(0);
-    if (versao.isNull() || versao.toString().trimmed().isEmpty())
-        return {};
-    const QDateTime data = r.linhas.first().at(1).toDateTime();
-    return versao.toString().trimmed() + data.date().toString(QStringLiteral("yyyyMMdd"));
+    return ::ChaveDaVersao(Banco.Consulta(QStringLiteral("SELECT VERSAOBD, DATA FROM VERSAODOBANCODADOS")));
 }
 
 void TDMPrincipal::ExecutaPasso(const QString& comando) {
@@ -190,11 +184,16 @@ void TDMPrincipal::ExecutaPasso(const QString& comando) {
 
 void TDMPrincipal::AtualizaSistema() {
     CriaTabelaDeVersao();
-    const QString chave = ChaveDaVersao();
-    if (chave.isEmpty()) {
+    if (ChaveDaVersao().isEmpty()) {
         MostraMensagem(QStringLiteral("Erro: Versão do banco de dados não pode ser identificada!"));
         return;
     }
+    if (!(Passos().last().chave > ChaveDaVersao()))
+        return; // up to date: no lock taken, nothing written
+    // From here on one upgrade at a time, whichever workstation runs it; the version
+    // is read again under the lock, as the upgrade that held it left it.
+    TTravaDaVersao trava(Banco);
+    const QString chave = trava.Chave();
     for (const TPassoDeAtualizacao& passo : Passos()) {
         if (!(passo.chave > chave))
             continue;
@@ -202,21 +201,10 @@ void TDMPrincipal::AtualizaSistema() {
         MostraMensagem(QStringLiteral("Atualização ") + DataTexto(data.date()) + QStringLiteral("!"));
         for (const QString& comando : passo.comandos)
             ExecutaPasso(comando);
-        GravaVersao(passo.versao, data);
+        trava.GravaVersao(passo.versao, data);
         MostraMensagem(QStringLiteral("Arquivo Atualizado!"));
     }
-}
-
-void TDMPrincipal::GravaVersao(const QString& versao, const QDateTime& data) {
-    const QString atual = ChaveDaVersao();
-    if (atual.isEmpty()) {
-        MostraMensagem(QStringLiteral("Erro: Versão do banco de dados não pode ser identificada!"));
-        return;
-    }
-    const QString nova = versao + data.date().toString(QStringLiteral("yyyyMMdd"));
-    if (atual >= nova)
-        return;
-    Banco.ExecutaComAutoCommit(QStringLiteral("UPDATE VERSAODOBANCODADOS SET VERSAOBD = ?, DATA = ?"), {versao, data});
+    trava.Libera();
 }
 
 int TDMPrincipal::ExecutaComando(const QString& sql, const QVariantList& parametros) {

@@ -28,7 +28,6 @@ public:
     void CriaTabelaDeVersao();
     void AtualizaSistema();
     // Records version + date when that key is newer than the stored one.
-    void GravaVersao(const QString& versao, const QDateTime& data);
     // The version key of the database ("700A20220817"), empty when it cannot be identified.
     QString ChaveDaVersao();
     // A schema or upgrade statement, committed at once.

@@ -210,11 +210,16 @@ void TmMaisNovoMeuBrowse::AjustaLarguras() {
     if (!grade || !grade->model())
         return;
     // Dates and amounts are as wide as their longest text also while the register is
-    // empty, so that the first row typed is read whole.
+    // empty, so that the first row typed is read whole; short text columns (state, CEP,
+    // CPF/CNPJ, phone) are as wide as their size, the long ones as a name's first words.
     const QFontMetrics medida = grade->fontMetrics();
     const int folga = 2 * grade->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 12;
     const int larguraDaData = medida.horizontalAdvance(QStringLiteral("00/00/0000")) + folga;
     const int larguraDoValor = medida.horizontalAdvance(QStringLiteral("-999.999.999,99")) + folga;
+    const QAbstractItemModel* modelo = grade->model();
+    while (auto* proxy = qobject_cast<const QAbstractProxyModel*>(modelo))
+        modelo = proxy->sourceModel();
+    const auto* tabela = qobject_cast<const TTabelaEditada*>(modelo);
     for (int c = 0; c < grade->model()->columnCount(); ++c) {
         if (grade->isColumnHidden(c))
             continue;
@@ -224,6 +229,11 @@ void TmMaisNovoMeuBrowse::AjustaLarguras() {
             minima = qMax(minima, larguraDaData);
         else if (qobject_cast<const TDelegadoValor*>(delegado))
             minima = qMax(minima, larguraDoValor);
+        else if (tabela && c < tabela->Colunas().size() && !delegado) {
+            const int caracteres = qMin(tabela->Largura(tabela->Colunas().at(c)), CaracteresDoTexto);
+            if (caracteres > 0)
+                minima = qMax(minima, medida.horizontalAdvance(QString(caracteres, QLatin1Char('0'))) + folga);
+        }
         grade->resizeColumnToContents(c);
         grade->setColumnWidth(c, qBound(minima, grade->columnWidth(c), LarguraMaximaDaColuna));
     }

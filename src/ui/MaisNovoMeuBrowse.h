@@ -96,6 +96,8 @@ public:
     void AjustaLarguras();
     static constexpr int LarguraMinimaDaColuna = 60;
     static constexpr int LarguraMaximaDaColuna = 320;
+    // Characters a long text column shows while empty (a short one shows its size).
+    static constexpr int CaracteresDoTexto = 18;
 
     // Closes the gaps of hidden buttons in the left group (visible buttons follow one
     // another from the first place on, in the order Novo, Eliminar, Gravar), places the

@@ -7,6 +7,7 @@
 #include "InteracaoRoteirizada.h"
 
 #include "company/DMDaEmpresa.h"
+#include "db/TravaDaVersao.h"
 #include "company/EsquemaDaEmpresa.h"
 #include "system/DMPrincipal.h"
 
@@ -272,7 +273,7 @@ private slots:
         QCOMPARE(porta.mensagens, QStringList{TDMDaEmpresa::MensagemVersaoNaoIdentificada});
         QCOMPARE(a.dm->ChaveDaVersao(), QString());
         QVERIFY(!a.dm->AtualizaEstruturaBD(e));
-        QVERIFY(!a.dm->GravaVersao(QStringLiteral("700A"), QDate(2030, 1, 1)));
+        QVERIFY(!TTravaDaVersao(a.dm->Banco).GravaVersao(QStringLiteral("700A"), QDateTime(QDate(2030, 1, 1), QTime())));
         QCOMPARE(a.dm->Banco.Consulta("SELECT COUNT(*) FROM VERSAODOBANCODADOS WHERE VERSAOBD = '700A'")
                      .Escalar()
                      .toInt(),

@@ -4,9 +4,9 @@
 
 namespace BancosDeTeste {
 
-void CriaSistemaAntigo(const QString& caminho) {
+void CriaSistemaAntigo(const QString& caminho, const TCredenciais& credenciais) {
     TBancoDeDados banco;
-    banco.CriaBanco(caminho, TCredenciais{});
+    banco.CriaBanco(caminho, credenciais);
     const QStringList ddl = {
         QStringLiteral(
             "CREATE TABLE CADUSUARIO (IDUSR INTEGER NOT NULL, NMEUSR VARCHAR(10), NHAUSR VARCHAR(32), "

@@ -11,7 +11,7 @@ namespace BancosDeTeste {
 
 // Creates `caminho` with the system tables as they were before the version table
 // existed (no CPF_CNPJ/ALTERACAO, NOME 40 wide, HISTORICO 60 wide) and a few rows.
-void CriaSistemaAntigo(const QString& caminho);
+void CriaSistemaAntigo(const QString& caminho, const TCredenciais& credenciais = {});
 
 // Columns of a table as "NAME:TYPE(LEN)" in position order, for structure checks.
 QStringList Colunas(TBancoDeDados& banco, const QString& tabela);

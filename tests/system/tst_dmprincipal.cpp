@@ -4,6 +4,7 @@
 #include "BancosDeTeste.h"
 #include "InteracaoRoteirizada.h"
 
+#include "db/TravaDaVersao.h"
 #include "sessao/SessaoAtual.h"
 #include "system/DMPrincipal.h"
 
@@ -164,10 +165,8 @@ private slots:
         Conecta(dm, dir.path());
         QCOMPARE(porta.mensagens, QStringList{"Erro: Versão do banco de dados não pode ser identificada!"});
         QVERIFY(!BancosDeTeste::Colunas(dm.Banco, "CADEMP").contains("ALTERACAO:35"));
-        // GravaVersao refuses too.
-        porta.mensagens.clear();
-        dm.GravaVersao("700A", QDateTime(QDate(2022, 8, 17), QTime(1, 1, 1)));
-        QCOMPARE(porta.mensagens, QStringList{"Erro: Versão do banco de dados não pode ser identificada!"});
+        // Writing a version refuses too.
+        QVERIFY(!TTravaDaVersao(dm.Banco).GravaVersao("700A", QDateTime(QDate(2022, 8, 17), QTime(1, 1, 1))));
         QVERIFY(dm.Banco.Consulta("SELECT VERSAOBD FROM VERSAODOBANCODADOS").Escalar().isNull());
     }
 
@@ -212,9 +211,9 @@ private slots:
         TInteracaoRoteirizada porta;
         TDMPrincipal dm;
         Conecta(dm, dir.path());
-        dm.GravaVersao("650A", QDateTime(QDate(2012, 1, 2), QTime(1, 1, 1)));
+        QVERIFY(!TTravaDaVersao(dm.Banco).GravaVersao("650A", QDateTime(QDate(2012, 1, 2), QTime(1, 1, 1))));
         QCOMPARE(dm.ChaveDaVersao(), QStringLiteral("700A20220817"));
-        dm.GravaVersao("700B", QDateTime(QDate(2023, 1, 1), QTime(1, 1, 1)));
+        QVERIFY(TTravaDaVersao(dm.Banco).GravaVersao("700B", QDateTime(QDate(2023, 1, 1), QTime(1, 1, 1))));
         QCOMPARE(dm.ChaveDaVersao(), QStringLiteral("700B20230101"));
     }
 

@@ -4,6 +4,7 @@
 #include "BancosDeTeste.h"
 
 #include "db/BancoDeDados.h"
+#include "db/TravaDaVersao.h"
 
 #include "system/CalculaSenha.h"
 
@@ -245,6 +246,51 @@ private slots:
         banco.Conecta(tmp.filePath("KWL.FDB"), TCredenciais{});
         QCOMPARE(banco.Consulta("SELECT VERSAOBD FROM VERSAODOBANCODADOS").Escalar().toString(),
                  QStringLiteral("700A"));
+    }
+
+    // Two workstations upgrading through a server: the lock file of a machine does not
+    // reach the other one; the second waits on the version row and then finds the work
+    // done. The test holds the row as the other workstation.
+    void atualizacaoEmOutraEstacao() {
+        const QString servidor = BancosDeTeste::Servidor();
+        if (servidor.isEmpty())
+            QSKIP("servidor Firebird de teste não iniciado (scripts/test o inicia)");
+        const QString pasta = BancosDeTeste::DiretorioDoServidor() + "/atualizacao-estacoes";
+        QDir(pasta).removeRecursively();
+        QVERIFY(QDir().mkpath(pasta));
+        const QString conexao = servidor + ":" + pasta + "/KWL.FDB";
+        BancosDeTeste::CriaSistemaAntigo(conexao, BancosDeTeste::CredenciaisDoServidor());
+        TBancoDeDados outra;
+        outra.Conecta(conexao, BancosDeTeste::CredenciaisDoServidor());
+        // The other workstation has brought the version table in and is upgrading.
+        outra.ExecutaComAutoCommit("CREATE TABLE VERSAODOBANCODADOS (VERSAOBD VARCHAR(10), DATA TIMESTAMP)");
+        outra.ExecutaComAutoCommit("INSERT INTO VERSAODOBANCODADOS VALUES ('650A', '2012-01-01 01:01:01')");
+        auto trava = std::make_unique<TTravaDaVersao>(outra);
+
+        QProcess p;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert("ISC_USER", BancosDeTeste::CredenciaisDoServidor().usuario);
+        ambiente.insert("ISC_PASSWORD", BancosDeTeste::CredenciaisDoServidor().senha);
+        p.setProcessEnvironment(ambiente);
+        p.start(QStringLiteral(TESORA_BINARY_DIR "/src/tesora-cli"), {"atualiza", pasta, "--servidor", servidor});
+        QTRY_VERIFY_WITH_TIMEOUT(QString::fromUtf8(p.peek(4096)).contains("aguardando"), 60000);
+        QCOMPARE(p.state(), QProcess::Running);
+
+        // Its ladder, done while this one waits.
+        outra.ExecutaComAutoCommit("ALTER TABLE CADEMP ADD CPF_CNPJ VARCHAR(18)");
+        outra.ExecutaComAutoCommit("ALTER TABLE CADEMP ADD ALTERACAO TIMESTAMP");
+        outra.ExecutaComAutoCommit("ALTER TABLE CADUSUARIO ADD ALTERACAO TIMESTAMP");
+        outra.ExecutaComAutoCommit("ALTER TABLE HISTORICOS ADD ALTERACAO TIMESTAMP");
+        QVERIFY(trava->GravaVersao("700A", QDateTime(QDate(2022, 8, 17), QTime(1, 1, 1))));
+        trava.reset();
+
+        QVERIFY(p.waitForFinished(60000));
+        const QString saida = QString::fromUtf8(p.readAllStandardOutput());
+        const QString erro = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(p.exitCode() == 0, qPrintable(saida + erro));
+        QVERIFY2(!saida.contains("Atualização 17/08/2022!"), qPrintable(saida));
+        QVERIFY2(saida.contains("700A20220817"), qPrintable(saida));
+        outra.Desconecta();
     }
 
     void atualizaImprimeAsMensagens() {

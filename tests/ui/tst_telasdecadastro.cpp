@@ -10,6 +10,7 @@
 #include "company/CadastrosDaEmpresa.h"
 #include "company/DMDaEmpresa.h"
 #include "company/screens/CadastroDeContas.h"
+#include "company/screens/CadastroDeDepartamentos.h"
 #include "company/screens/CadastroDeHistoricos.h"
 #include "company/screens/CadastroDeTipos.h"
 #include "company/screens/DelegadosDosCadastros.h"
@@ -289,6 +290,27 @@ private slots:
         QVERIFY(tela->mBotaoMaiusculas);
         QCOMPARE(tela->mBotaoMaiusculas->text(), QStringLiteral("Maiúsculas/Minúsculas"));
         QCOMPARE(porta.mensagens, QStringList{});
+        tela->close();
+    }
+
+    // An empty register still shows room for what its short text columns hold, so the
+    // first CNPJ or CEP typed is read whole; long texts get room for a name's first words.
+    void colunasDeTextoCabemOQueGuardam() {
+        TEmpresa e;
+        TInteracaoRoteirizada porta;
+        e.dm->Banco.Executa("DELETE FROM DEPARTAMENTOS");
+        QPointer<TCadastroDeDepartamentos> tela = Abre<TCadastroDeDepartamentos>(e);
+        const TTabelaEditada& t = *e.cad->TabelaCadDepartamentos;
+        QCOMPARE(t.Linhas(), 0);
+        QTableView* g = tela->mGrade;
+        const QFontMetrics medida = g->fontMetrics();
+        const auto cabe = [&](const char* coluna, const QString& texto) {
+            return g->columnWidth(t.Coluna(coluna)) > medida.horizontalAdvance(texto);
+        };
+        QVERIFY(cabe("CEI_CNPJ", QStringLiteral("11.222.333/0001-81")));
+        QVERIFY(cabe("CEP", QStringLiteral("01310-100")));
+        QVERIFY(cabe("EMAIL", QStringLiteral("compras@padaria")));
+        QVERIFY(g->columnWidth(t.Coluna("ESTADO")) <= TmMaisNovoMeuBrowse::LarguraMaximaDaColuna);
         tela->close();
     }
 

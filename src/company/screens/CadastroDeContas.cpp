@@ -148,7 +148,7 @@ QList<QPair<QString, QString>> TCadastroDeContas::EstadosDaConta() {
 }
 
 TCadastroDeContas::TCadastroDeContas(const TItemDoMenu& item, TCadastrosDaEmpresa* cadastros, QWidget* parent)
-    : TTelaDeCadastro(item.titulo.isEmpty() ? Titulo : item.titulo, cadastros, parent) {
+    : TTelaDeCadastroDaEmpresa(item.titulo.isEmpty() ? Titulo : item.titulo, cadastros, parent) {
     setObjectName(QStringLiteral("CadastroDeContas"));
     auto* divisor = new QSplitter(Qt::Horizontal, Corpo());
     divisor->setObjectName(QStringLiteral("mDivisor"));

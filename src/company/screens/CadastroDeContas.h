@@ -4,14 +4,14 @@
 // splitter, the current account's fields in four tabs: "Conta", "Contato", "Endereço"
 // and "Cobrança". The header has the button "Maiúsculas/Minúsculas".
 
-#include "company/screens/TelaDeCadastro.h"
+#include "company/screens/TelaDeCadastroDaEmpresa.h"
 
 class QDataWidgetMapper;
 class QSortFilterProxyModel;
 class QTabWidget;
 class QWidget;
 
-class TCadastroDeContas : public TTelaDeCadastro {
+class TCadastroDeContas : public TTelaDeCadastroDaEmpresa {
     Q_OBJECT
 public:
     static inline const QString Titulo = QStringLiteral("Cadastro de Contas");

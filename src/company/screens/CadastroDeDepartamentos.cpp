@@ -10,7 +10,7 @@
 
 TCadastroDeDepartamentos::TCadastroDeDepartamentos(const TItemDoMenu& item, TCadastrosDaEmpresa* cadastros,
                                                    QWidget* parent)
-    : TTelaDeCadastro(item.titulo.isEmpty() ? Titulo : item.titulo, cadastros, parent) {
+    : TTelaDeCadastroDaEmpresa(item.titulo.isEmpty() ? Titulo : item.titulo, cadastros, parent) {
     setObjectName(QStringLiteral("CadastroDeDepartamentos"));
     auto* coluna = new QHBoxLayout(Corpo());
     coluna->setContentsMargins(0, 0, 0, 0);

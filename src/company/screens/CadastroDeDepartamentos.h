@@ -2,9 +2,9 @@
 // "Cadastro de Departamentos/Setores": the company's departments (cost centres) with
 // their code, name, registration number and contact.
 
-#include "company/screens/TelaDeCadastro.h"
+#include "company/screens/TelaDeCadastroDaEmpresa.h"
 
-class TCadastroDeDepartamentos : public TTelaDeCadastro {
+class TCadastroDeDepartamentos : public TTelaDeCadastroDaEmpresa {
     Q_OBJECT
 public:
     static inline const QString Titulo = QStringLiteral("Cadastro de Departamentos/Setores");

@@ -10,7 +10,7 @@
 
 TCadastroDeHistoricos::TCadastroDeHistoricos(const TItemDoMenu& item, TCadastrosDaEmpresa* cadastros,
                                              QWidget* parent)
-    : TTelaDeCadastro(Titulo, cadastros, parent) {
+    : TTelaDeCadastroDaEmpresa(Titulo, cadastros, parent) {
     Q_UNUSED(item);
     setObjectName(QStringLiteral("CadastroDeHistoricos"));
     auto* coluna = new QHBoxLayout(Corpo());

@@ -3,9 +3,9 @@
 // every company, with their code, text and default direction; a direction that is
 // neither "E" nor "S" is drawn bold in red. The header has "Maiúsculas/Minúsculas".
 
-#include "company/screens/TelaDeCadastro.h"
+#include "company/screens/TelaDeCadastroDaEmpresa.h"
 
-class TCadastroDeHistoricos : public TTelaDeCadastro {
+class TCadastroDeHistoricos : public TTelaDeCadastroDaEmpresa {
     Q_OBJECT
 public:
     static inline const QString Titulo = QStringLiteral("Cadastro de Históricos");

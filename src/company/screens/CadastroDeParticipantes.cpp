@@ -50,7 +50,7 @@ private:
 TCadastroDeParticipantes::TCadastroDeParticipantes(const TItemDoMenu& item, TParticipantes* participantes,
                                                    TCadastrosDaEmpresa* cadastros, TClssCadEmpresa* empresa,
                                                    QWidget* parent)
-    : TTelaDeCadastro(item.titulo.isEmpty() ? Titulo : item.titulo, cadastros, parent),
+    : TTelaDeCadastroDaEmpresa(item.titulo.isEmpty() ? Titulo : item.titulo, cadastros, parent),
       mParticipantes(participantes), mEmpresa(empresa) {
     setObjectName(QStringLiteral("CadastroDeParticipantes"));
     // The register hangs on the company module from here on, so that opening the

@@ -4,7 +4,7 @@
 // the legal name and the tax number are checked the moment a cell is typed; the whole
 // row again when it is written.
 
-#include "company/screens/TelaDeCadastro.h"
+#include "company/screens/TelaDeCadastroDaEmpresa.h"
 
 #include <functional>
 
@@ -12,7 +12,7 @@ class TClssAux;
 class TClssCadEmpresa;
 class TParticipantes;
 
-class TCadastroDeParticipantes : public TTelaDeCadastro {
+class TCadastroDeParticipantes : public TTelaDeCadastroDaEmpresa {
     Q_OBJECT
 public:
     static inline const QString Titulo = QStringLiteral("Cadastro de Participantes");

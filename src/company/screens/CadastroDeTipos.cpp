@@ -115,7 +115,7 @@ private:
 };
 
 TCadastroDeTipos::TCadastroDeTipos(const TItemDoMenu& item, TCadastrosDaEmpresa* cadastros, QWidget* parent)
-    : TTelaDeCadastro(item.titulo.isEmpty() ? Titulo : item.titulo, cadastros, parent) {
+    : TTelaDeCadastroDaEmpresa(item.titulo.isEmpty() ? Titulo : item.titulo, cadastros, parent) {
     setObjectName(QStringLiteral("CadastroDeTipos"));
     auto* divisor = new QSplitter(Qt::Horizontal, Corpo());
     divisor->setObjectName(QStringLiteral("mDivisor"));

@@ -6,7 +6,7 @@
 // typed through the mask "##.##"; changing a stored code asks before rewriting the
 // entries. The split pseudo-type "--.--" is never shown.
 
-#include "company/screens/TelaDeCadastro.h"
+#include "company/screens/TelaDeCadastroDaEmpresa.h"
 
 #include <QVariant>
 
@@ -14,7 +14,7 @@ class QSortFilterProxyModel;
 class TFiltroDosTipos;
 class TListaDeGrupos;
 
-class TCadastroDeTipos : public TTelaDeCadastro {
+class TCadastroDeTipos : public TTelaDeCadastroDaEmpresa {
     Q_OBJECT
 public:
     static inline const QString Titulo = QStringLiteral("Cadastro de Tipos de Lançamentos");

@@ -48,7 +48,7 @@ QDateEdit* NovaData(QWidget* pai, const QString& nome) {
 
 TDetalhesDosSaldos::TDetalhesDosSaldos(const TItemDoMenu& item, TDMMovimento* movimento,
                                        TCadastrosDaEmpresa* cadastros, QWidget* parent)
-    : TTelaDeCadastro(item.titulo.isEmpty() ? Titulo : item.titulo, cadastros, parent),
+    : TTelaDeCadastroDaEmpresa(item.titulo.isEmpty() ? Titulo : item.titulo, cadastros, parent),
       mMovimento(movimento ? movimento : &DMMovimento()) {
     setObjectName(QStringLiteral("DetalhesDosSaldos"));
     auto* coluna = new QHBoxLayout(Corpo());
@@ -76,7 +76,7 @@ void TDetalhesDosSaldos::FormShow() {
         Fecha();
         return;
     }
-    TTelaDeCadastro::FormShow();
+    TTelaDeCadastroDaEmpresa::FormShow();
 }
 
 void TDetalhesDosSaldos::Monta() {

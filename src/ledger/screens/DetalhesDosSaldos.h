@@ -4,12 +4,12 @@
 // link "Repete Detalhe" copies a day's items to another day. Details never touch the
 // entries or the account balances.
 
-#include "company/screens/TelaDeCadastro.h"
+#include "company/screens/TelaDeCadastroDaEmpresa.h"
 
 class QDateEdit;
 class TDMMovimento;
 
-class TDetalhesDosSaldos : public TTelaDeCadastro {
+class TDetalhesDosSaldos : public TTelaDeCadastroDaEmpresa {
     Q_OBJECT
 public:
     static inline const QString Titulo = QStringLiteral("Detalhes dos Saldos");

@@ -1,13 +1,16 @@
 // tesora-cli atualiza DIR [--servidor HOST[/PORTA]] [--empresa COD]
 //
 // Two upgrades of one installation never run at once: the second one waits for the
-// first (a lock file in DIR) and then finds nothing left to do, or gives up with a
-// message after a while; it never fails half-way through a step.
+// first and then finds nothing left to do, or gives up with a message after a while;
+// it never fails half-way through a step. Processes of this machine meet at a lock
+// file in DIR; workstations sharing a server meet at the lock each database's upgrade
+// holds on its version row (TTravaDaVersao).
 
 #include "main/cli/Comandos.h"
 #include "main/cli/Instalacao.h"
 
 #include "company/DMDaEmpresa.h"
+#include "db/TravaDaVersao.h"
 #include "system/DMPrincipal.h"
 
 #include <QDir>
@@ -15,15 +18,6 @@
 #include <QLockFile>
 
 #include <memory>
-
-namespace {
-// How long an upgrade waits for another one of the same installation.
-int EsperaEmMs() {
-    bool ok = false;
-    const int segundos = qEnvironmentVariableIntValue("TESORA_ESPERA_ATUALIZA", &ok);
-    return (ok && segundos >= 0 ? segundos : 600) * 1000;
-}
-} // namespace
 
 static int Executa(const QStringList& argumentos) {
     QStringList args = argumentos;
@@ -46,7 +40,7 @@ static int Executa(const QStringList& argumentos) {
             if (trava->error() == QLockFile::LockFailedError) {
                 cli::Saida(QStringLiteral("Atenção: outra atualização desta instalação está em andamento; "
                                           "aguardando que ela termine..."));
-                if (!trava->tryLock(EsperaEmMs())) {
+                if (!trava->tryLock(TTravaDaVersao::EsperaEmSegundos() * 1000)) {
                     cli::Erro(
                         QStringLiteral("Erro: outra atualização desta instalação continua em andamento; "
                                        "nada foi alterado. Execute o comando de novo quando ela terminar."));
@@ -58,6 +52,10 @@ static int Executa(const QStringList& argumentos) {
         }
     }
 
+    TTravaDaVersao::AoEsperar = [] {
+        cli::Saida(QStringLiteral("Atenção: outra estação está atualizando este banco de dados; "
+                                  "aguardando que ela termine..."));
+    };
     cli::TEtapa etapa(QStringLiteral("atualizar o banco de dados do sistema em %1").arg(diretorio));
     cli::ConectaSistemaDoDiretorio(diretorio, servidor);
     cli::Saida(QStringLiteral("Versão do banco de dados do sistema: %1").arg(DMPrincipal().ChaveDaVersao()));

@@ -1,7 +1,6 @@
 #include "system/screens/CadastroEmpresas.h"
 
 #include "common/Erro.h"
-#include "common/Interacao.h"
 #include "db/TabelaEditada.h"
 #include "system/Empresas.h"
 #include "ui/MaisNovoMeuBrowse.h"
@@ -62,11 +61,8 @@ void TDelegadoCodigoDaEmpresa::setModelData(QWidget* editor, QAbstractItemModel*
 
 // --- TCadastroEmpresas -------------------------------------------------------------------
 
-TCadastroEmpresas::TCadastroEmpresas(QWidget* parent) : TFormBasico(parent) {
+TCadastroEmpresas::TCadastroEmpresas(QWidget* parent) : TTelaDeCadastro(Titulo, parent) {
     setObjectName(QStringLiteral("CadastroEmpresas"));
-    DefineCabecalho(Titulo);
-    mBrowse = new TmMaisNovoMeuBrowse(Corpo());
-    mBrowse->setObjectName(QStringLiteral("mBrowse"));
     auto* coluna = new QVBoxLayout(Corpo());
     coluna->setContentsMargins(0, 0, 0, 0);
     coluna->addWidget(mBrowse);
@@ -78,25 +74,17 @@ TCadastroEmpresas::~TCadastroEmpresas() {
     mBrowse = nullptr;
 }
 
-void TCadastroEmpresas::FormShow() {
+bool TCadastroEmpresas::AbreCadastros() {
     mTabela = Empresas::AbreEmpresas();
-    if (!mTabela) {
-        MostraMensagem(QStringLiteral("Nao consegui abrir a tabela!"));
-        Fecha();
-        return;
-    }
+    return mTabela != nullptr;
+}
+
+void TCadastroEmpresas::Monta() {
     TTabelaEditada& t = *mTabela;
     mBrowse->SetFonte(&t);
-    mGrade = new QTableView(mBrowse);
-    mGrade->setObjectName(QStringLiteral("mGrade"));
-    mGrade->setModel(&t);
+    CriaGrade(t, {QStringLiteral("CODIGO"), QStringLiteral("NOME")});
     const int codigo = t.Coluna(QStringLiteral("CODIGO"));
     const int nome = t.Coluna(QStringLiteral("NOME"));
-    for (int c = 0; c < t.columnCount(); ++c)
-        mGrade->setColumnHidden(c, c != codigo && c != nome);
-    QHeaderView* cabecalho = mGrade->horizontalHeader();
-    cabecalho->moveSection(cabecalho->visualIndex(codigo), 0);
-    cabecalho->moveSection(cabecalho->visualIndex(nome), 1);
     mGrade->setItemDelegateForColumn(codigo, new TDelegadoCodigoDaEmpresa(t, mGrade));
     mGrade->setItemDelegateForColumn(nome, new TDelegadoTextoLimitado(LarguraDoNome, mGrade));
     mBrowse->SetGrade(mGrade);
@@ -105,5 +93,4 @@ void TCadastroEmpresas::FormShow() {
     mGrade->setWordWrap(false);
     mGrade->setColumnWidth(codigo, 90);
     mGrade->setColumnWidth(nome, 480);
-    mGrade->setFocus();
 }

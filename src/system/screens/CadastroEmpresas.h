@@ -6,13 +6,11 @@
 // (Empresas::AbreEmpresas).
 
 #include "ui/DelegadosDaGrade.h"
-#include "ui/FormBasico.h"
+#include "ui/TelaDeCadastro.h"
 
 #include <memory>
 
-class QTableView;
 class TTabelaEditada;
-class TmMaisNovoMeuBrowse;
 
 // The code column: capitals, three characters, and the code rules run as soon as the
 // code is changed; a refused code is shown and not taken.
@@ -26,7 +24,7 @@ private:
     TTabelaEditada& mTabela;
 };
 
-class TCadastroEmpresas : public TFormBasico {
+class TCadastroEmpresas : public TTelaDeCadastro {
     Q_OBJECT
 
 public:
@@ -38,11 +36,9 @@ public:
 
     TTabelaEditada* Tabela() const { return mTabela.get(); }
 
-    TmMaisNovoMeuBrowse* mBrowse = nullptr;
-    QTableView* mGrade = nullptr;
-
 protected:
-    void FormShow() override;
+    bool AbreCadastros() override;
+    void Monta() override;
 
 private:
     std::unique_ptr<TTabelaEditada> mTabela;

@@ -1,6 +1,5 @@
 #include "system/screens/CadastroUsuarios.h"
 
-#include "common/Interacao.h"
 #include "db/TabelaEditada.h"
 #include "system/Usuarios.h"
 #include "ui/DelegadosDaGrade.h"
@@ -43,11 +42,8 @@ void TDelegadoNivel::setModelData(QWidget* editor, QAbstractItemModel* model,
 
 // --- TCadastroUsuarios ------------------------------------------------------------
 
-TCadastroUsuarios::TCadastroUsuarios(QWidget* parent) : TFormBasico(parent) {
+TCadastroUsuarios::TCadastroUsuarios(QWidget* parent) : TTelaDeCadastro(Titulo, parent) {
     setObjectName(QStringLiteral("CadastroUsuarios"));
-    DefineCabecalho(Titulo);
-    mBrowse = new TmMaisNovoMeuBrowse(Corpo());
-    mBrowse->setObjectName(QStringLiteral("mBrowse"));
     auto* coluna = new QVBoxLayout(Corpo());
     coluna->setContentsMargins(0, 0, 0, 0);
     coluna->addWidget(mBrowse);
@@ -59,27 +55,15 @@ TCadastroUsuarios::~TCadastroUsuarios() {
     mBrowse = nullptr;
 }
 
-void TCadastroUsuarios::FormShow() {
+bool TCadastroUsuarios::AbreCadastros() {
     mTabela = AbreUsuarios();
-    if (!mTabela) {
-        MostraMensagem(QStringLiteral("Nao consegui abrir a tabela!"));
-        Fecha();
-        return;
-    }
+    return mTabela != nullptr;
+}
+
+void TCadastroUsuarios::Monta() {
     TTabelaEditada& t = *mTabela;
     mBrowse->SetFonte(&t);
-    mGrade = new QTableView(mBrowse);
-    mGrade->setObjectName(QStringLiteral("mGrade"));
-    mGrade->setModel(&t);
-    const QStringList visiveis = {QStringLiteral("NMEUSR"), QStringLiteral("NVLUSR"),
-                                  QStringLiteral("ARQVCONFIG")};
-    for (int c = 0; c < t.columnCount(); ++c)
-        mGrade->setColumnHidden(c, !visiveis.contains(t.Colunas().at(c)));
-    // Shown in this order whatever the order of the query.
-    for (int i = 0; i < visiveis.size(); ++i) {
-        QHeaderView* cabecalho = mGrade->horizontalHeader();
-        cabecalho->moveSection(cabecalho->visualIndex(t.Coluna(visiveis.at(i))), i);
-    }
+    CriaGrade(t, {QStringLiteral("NMEUSR"), QStringLiteral("NVLUSR"), QStringLiteral("ARQVCONFIG")});
     auto* nome = new TDelegadoMaiusculas(t.Largura(QStringLiteral("NMEUSR")), mGrade);
     mGrade->setItemDelegateForColumn(t.Coluna(QStringLiteral("NMEUSR")), nome);
     mGrade->setItemDelegateForColumn(t.Coluna(QStringLiteral("NVLUSR")), new TDelegadoNivel(mGrade));
@@ -91,5 +75,4 @@ void TCadastroUsuarios::FormShow() {
     mGrade->setColumnWidth(t.Coluna(QStringLiteral("NMEUSR")), 160);
     mGrade->setColumnWidth(t.Coluna(QStringLiteral("NVLUSR")), 180);
     mGrade->setColumnWidth(t.Coluna(QStringLiteral("ARQVCONFIG")), 220);
-    mGrade->setFocus();
 }

@@ -4,15 +4,13 @@
 // Configuracao". Every rule (field checks, identifiers, stamps, permission, deletion
 // confirmation) is the users table's (AbreUsuarios).
 
-#include "ui/FormBasico.h"
+#include "ui/TelaDeCadastro.h"
 
 #include <QStyledItemDelegate>
 
 #include <memory>
 
-class QTableView;
 class TTabelaEditada;
-class TmMaisNovoMeuBrowse;
 
 // The level column: shows the level's description and edits it in a drop-down whose
 // item i stores the level i.
@@ -28,7 +26,7 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 };
 
-class TCadastroUsuarios : public TFormBasico {
+class TCadastroUsuarios : public TTelaDeCadastro {
     Q_OBJECT
 
 public:
@@ -39,11 +37,9 @@ public:
 
     TTabelaEditada* Tabela() const { return mTabela.get(); }
 
-    TmMaisNovoMeuBrowse* mBrowse = nullptr;
-    QTableView* mGrade = nullptr;
-
 protected:
-    void FormShow() override;
+    bool AbreCadastros() override;
+    void Monta() override;
 
 private:
     std::unique_ptr<TTabelaEditada> mTabela;

@@ -1,7 +1,6 @@
-#include "company/screens/TelaDeCadastro.h"
+#include "ui/TelaDeCadastro.h"
 
 #include "common/Interacao.h"
-#include "company/CadastrosDaEmpresa.h"
 #include "ui/BarraVerdeSup.h"
 #include "ui/BotaoFechar.h"
 #include "ui/MaisNovoMeuBrowse.h"
@@ -11,8 +10,7 @@
 #include <QPushButton>
 #include <QTableView>
 
-TTelaDeCadastro::TTelaDeCadastro(const QString& titulo, TCadastrosDaEmpresa* cadastros, QWidget* parent)
-    : TFormBasico(parent), mCadastros(cadastros) {
+TTelaDeCadastro::TTelaDeCadastro(const QString& titulo, QWidget* parent) : TFormBasico(parent) {
     DefineCabecalho(titulo);
     mBrowse = new TmMaisNovoMeuBrowse(Corpo());
     mBrowse->setObjectName(QStringLiteral("mBrowse"));
@@ -24,12 +22,8 @@ TTelaDeCadastro::~TTelaDeCadastro() {
     mBrowse = nullptr;
 }
 
-TCadastrosDaEmpresa& TTelaDeCadastro::Cadastros() const {
-    return mCadastros ? *mCadastros : CadastrosDaEmpresa();
-}
-
 void TTelaDeCadastro::FormShow() {
-    if (!Cadastros().AbreCadastros()) {
+    if (!AbreCadastros()) {
         MostraMensagem(MensagemSemTabela);
         Fecha();
         return;

@@ -1,9 +1,10 @@
 #pragma once
-// Base of the company register screens (accounts, entry types, histories,
-// departments): a maximised child window with the header bar, the browse panel and,
-// when asked for, the header button "Maiúsculas/Minúsculas".
+// Base of the register screens (users, companies, and the company's accounts, entry
+// types, histories, departments and participants): a maximised child window with the
+// header bar, the browse panel and, when asked for, header buttons such as
+// "Maiúsculas/Minúsculas".
 //
-// When first shown the screen opens the registers (AbreCadastros); when that fails it
+// When first shown the screen opens its tables (AbreCadastros); when that fails it
 // shows "Nao consegui abrir a tabela!" and closes. Otherwise Monta() attaches the
 // register's table, columns and delegates to the panel.
 
@@ -17,7 +18,6 @@
 class QAbstractItemModel;
 class QPushButton;
 class QTableView;
-class TCadastrosDaEmpresa;
 class TTabelaEditada;
 class TmMaisNovoMeuBrowse;
 
@@ -27,11 +27,8 @@ public:
     static inline const QString MensagemSemTabela = QStringLiteral("Nao consegui abrir a tabela!");
     static inline const QString TextoMaiusculas = QStringLiteral("Maiúsculas/Minúsculas");
 
-    // `cadastros`: the registers shown; nullptr: the process-wide ones.
-    TTelaDeCadastro(const QString& titulo, TCadastrosDaEmpresa* cadastros, QWidget* parent = nullptr);
+    explicit TTelaDeCadastro(const QString& titulo, QWidget* parent = nullptr);
     ~TTelaDeCadastro() override;
-
-    TCadastrosDaEmpresa& Cadastros() const;
 
     TmMaisNovoMeuBrowse* mBrowse = nullptr;
     QTableView* mGrade = nullptr; // the register's column view, made in Monta
@@ -39,7 +36,9 @@ public:
 
 protected:
     void FormShow() override;
-    // Attaches the register to the panel (the registers are open).
+    // Opens the tables the screen shows; false when they cannot be opened.
+    virtual bool AbreCadastros() = 0;
+    // Attaches the register to the panel (the tables are open).
     virtual void Monta() = 0;
 
     // The header button "Maiúsculas/Minúsculas", before the close button.
@@ -51,7 +50,4 @@ protected:
     // `visiveis`, in that order.
     QTableView* CriaGrade(TTabelaEditada& tabela, const QStringList& visiveis,
                           QAbstractItemModel* modelo = nullptr);
-
-private:
-    TCadastrosDaEmpresa* mCadastros;
 };

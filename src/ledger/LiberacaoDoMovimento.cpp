@@ -11,25 +11,50 @@
 
 namespace {
 
-// One pass over the account's entries of the period: each one loses its type lines and
-// then itself; the count and the total (as money, 4 decimal places) come back.
+// The account's entries of the period go set-based, in three statements over the
+// account-and-date index: the month sums lose the deleted amounts month by month (as the
+// trigger would, each amount as NUMERIC(18,4)), the type lines go through the entry
+// index, and the entries go in one DELETE with the trigger of the month sums skipped
+// (SOMAMENSAL_EM_LOTE) so that it does not rewrite the same month row for each entry.
+// The count and the total (as money, 4 decimal places) come back.
 const QString kEliminaDoPeriodo = QStringLiteral(
-    "EXECUTE BLOCK (CONTA VARCHAR(13) CHARACTER SET UTF8 = ?, INICIO DATE = ?, FIM DATE = ?, "
-    "DEPTO VARCHAR(5) CHARACTER SET UTF8 = ?, TODOS SMALLINT = ?) "
+    "EXECUTE BLOCK (CONTA TYPE OF COLUMN MOVT1.CONTA = ?, INICIO DATE = ?, FIM DATE = ?, "
+    "DEPTO TYPE OF COLUMN MOVT1.DEPARTAMEN = ?, TODOS SMALLINT = ?) "
     "RETURNS (QTDE INTEGER, SOMA NUMERIC(18,4)) AS "
-    "DECLARE ID INTEGER; DECLARE V DOUBLE PRECISION; "
+    "DECLARE ANOMES INTEGER; DECLARE N INTEGER; DECLARE S NUMERIC(18,4); DECLARE ID INTEGER; "
+    "DECLARE NADA INTEGER; "
     "BEGIN "
     "  QTDE = 0; SOMA = 0; "
-    "  FOR SELECT IDMOVTO, VALOR FROM MOVT1 "
+    "  FOR SELECT EXTRACT(YEAR FROM DATA) * 100 + EXTRACT(MONTH FROM DATA), COUNT(*), "
+    "             SUM(CAST(VALOR AS NUMERIC(18,4))) FROM MOVT1 "
     "      WHERE CONTA = :CONTA AND DATA BETWEEN :INICIO AND :FIM "
     "        AND (:TODOS = 1 OR COALESCE(DEPARTAMEN, '') = :DEPTO) "
-    "      INTO :ID, :V AS CURSOR C DO "
+    "      GROUP BY 1 INTO :ANOMES, :N, :S DO "
     "  BEGIN "
-    "    DELETE FROM MOVT2 WHERE IDMOVTO = :ID; "
-    "    DELETE FROM MOVT1 WHERE CURRENT OF C; "
-    "    QTDE = QTDE + 1; "
-    "    SOMA = SOMA + CAST(COALESCE(V, 0) AS NUMERIC(18,4)); "
+    "    QTDE = QTDE + N; "
+    "    IF (S IS NOT NULL) THEN "
+    "    BEGIN "
+    "      SOMA = SOMA + S; "
+    "      UPDATE SOMAMENSAL SET VALOR = VALOR - :S WHERE CONTA = :CONTA AND ANOMES = :ANOMES; "
+    "      IF (ROW_COUNT = 0) THEN "
+    "        INSERT INTO SOMAMENSAL (CONTA, ANOMES, VALOR) VALUES (:CONTA, :ANOMES, -:S); "
+    "    END "
     "  END "
+    "  FOR SELECT IDMOVTO FROM MOVT1 "
+    "      WHERE CONTA = :CONTA AND DATA BETWEEN :INICIO AND :FIM "
+    "        AND (:TODOS = 1 OR COALESCE(DEPARTAMEN, '') = :DEPTO) INTO :ID DO "
+    "    DELETE FROM MOVT2 WHERE IDMOVTO = :ID; "
+    "  NADA = RDB$SET_CONTEXT('USER_TRANSACTION', 'SOMAMENSAL_EM_LOTE', '1'); "
+    "  BEGIN "
+    "    DELETE FROM MOVT1 WHERE CONTA = :CONTA AND DATA BETWEEN :INICIO AND :FIM "
+    "      AND (:TODOS = 1 OR COALESCE(DEPARTAMEN, '') = :DEPTO); "
+    "    WHEN ANY DO "
+    "    BEGIN "
+    "      NADA = RDB$SET_CONTEXT('USER_TRANSACTION', 'SOMAMENSAL_EM_LOTE', NULL); "
+    "      EXCEPTION; "
+    "    END "
+    "  END "
+    "  NADA = RDB$SET_CONTEXT('USER_TRANSACTION', 'SOMAMENSAL_EM_LOTE', NULL); "
     "  SUSPEND; "
     "END");
 

@@ -251,14 +251,21 @@ private slots:
         c.ConfereSaldos(kSaldos);
     }
 
-    // The database refuses the carry-forward entry of CX after its deletions ran: CX
-    // is rolled back whole, BB (before it) stays released, ZR (after it) untouched.
-    void gravacaoRecusadaNoMeio() {
+    // The database refuses a write of CX: its carry-forward entry after its deletions
+    // ran, or one of its deletions. CX is rolled back whole (entries, type lines, month
+    // sums), BB (before it) stays released, ZR (after it) untouched.
+    void recusaNoMeio_data() {
+        QTest::addColumn<QString>("gatilho");
+        QTest::newRow("transporte recusado") << "BEFORE INSERT AS BEGIN IF (NEW.CONTA = 'CX') THEN EXCEPTION EX_RECUSA; END";
+        QTest::newRow("exclusao recusada")
+            << "BEFORE DELETE AS BEGIN IF (OLD.CONTA = 'CX' AND OLD.VALOR = -30) THEN EXCEPTION EX_RECUSA; END";
+    }
+    void recusaNoMeio() {
+        QFETCH(QString, gatilho);
         TInteracaoRoteirizada porta;
         TCenario c;
         c.f.Banco().Executa(QStringLiteral("CREATE EXCEPTION EX_RECUSA 'gravacao recusada pelo teste'"));
-        c.f.Banco().Executa(QStringLiteral("CREATE TRIGGER TG_RECUSA FOR MOVT1 BEFORE INSERT AS BEGIN "
-                                           "IF (NEW.CONTA = 'CX') THEN EXCEPTION EX_RECUSA; END"));
+        c.f.Banco().Executa(QStringLiteral("CREATE TRIGGER TG_RECUSA FOR MOVT1 ") + gatilho);
         const int linhasAntes = c.f.Contagem("SELECT COUNT(*) FROM MOVT2");
         const int linhasDeCx =
             c.f.Contagem("SELECT COUNT(*) FROM MOVT2 S JOIN MOVT1 M ON M.IDMOVTO = S.IDMOVTO WHERE M.CONTA = 'CX'");
@@ -283,34 +290,6 @@ private slots:
         // An ordinary deletion after the refused release still reaches the month sums.
         c.f.Banco().Executa(QStringLiteral("DELETE FROM MOVT1 WHERE CONTA = 'ZR'"));
         QCOMPARE(c.SomasMensaisErradas(), 0);
-    }
-
-    // The deletion itself refused in the middle of an account: that account keeps its
-    // entries, type lines and month sums, and the release stops there.
-    void exclusaoRecusadaNoMeio() {
-        TInteracaoRoteirizada porta;
-        TCenario c;
-        c.f.Banco().Executa(QStringLiteral("CREATE EXCEPTION EX_RECUSA 'exclusao recusada pelo teste'"));
-        c.f.Banco().Executa(QStringLiteral("CREATE TRIGGER TG_RECUSA FOR MOVT1 BEFORE DELETE AS BEGIN "
-                                           "IF (OLD.CONTA = 'CX' AND OLD.VALOR = -30) THEN EXCEPTION EX_RECUSA; END"));
-        const int linhasDeCx =
-            c.f.Contagem("SELECT COUNT(*) FROM MOVT2 S JOIN MOVT1 M ON M.IDMOVTO = S.IDMOVTO WHERE M.CONTA = 'CX'");
-        TLiberacaoDoMovimento liberacao(*c.f.mov);
-        QString erro;
-        try {
-            liberacao.Libera({{2026, 1, 1}, {2026, 12, 31}, {}});
-        } catch (const TErro& e) {
-            erro = e.Mensagem();
-        }
-        QVERIFY2(erro.contains("exclusao recusada pelo teste"), qPrintable(erro));
-        QCOMPARE(c.f.Contagem("SELECT COUNT(*) FROM MOVT1 WHERE CONTA = 'CX'"), 5);
-        QCOMPARE(c.f.Contagem("SELECT COUNT(*) FROM MOVT2 S JOIN MOVT1 M ON M.IDMOVTO = S.IDMOVTO WHERE "
-                              "M.CONTA = 'CX'"),
-                 linhasDeCx);
-        QCOMPARE(c.f.Contagem("SELECT COUNT(*) FROM MOVT1 WHERE CONTA = 'ZR'"), 2);
-        QCOMPARE(c.Orfas(), 0);
-        QCOMPARE(c.SomasMensaisErradas(), 0);
-        c.ConfereSaldos(kSaldos);
     }
 
     void semPermissaoNadaMuda() {

@@ -3,6 +3,7 @@
 #include "common/Rotinas.h"
 #include "company/DMDaEmpresa.h"
 #include "db/BancoDeDados.h"
+#include "db/Contadores.h"
 #include "ledger/DMMovimento.h"
 #include "sessao/SessaoAtual.h"
 #include "system/CalculaSenha.h"
@@ -88,7 +89,7 @@ QStringList TLiberacaoDoMovimento::Contas(const TPeriodoDaLiberacao& periodo) {
 }
 
 TContaLiberada TLiberacaoDoMovimento::LiberaConta(TTransacao& tr, const QString& conta,
-                                                  const TPeriodoDaLiberacao& periodo) {
+                                                  const TPeriodoDaLiberacao& periodo, qint64 idDoTransporte) {
     TContaLiberada feito;
     feito.conta = conta;
     if (!periodo.inicio.isValid() || !periodo.fim.isValid() || periodo.fim < periodo.inicio)
@@ -110,7 +111,7 @@ TContaLiberada TLiberacaoDoMovimento::LiberaConta(TTransacao& tr, const QString&
     feito.soma = TDinheiro::DeVariant(r.Valor(0, QStringLiteral("SOMA")));
     if (feito.soma.Zero())
         return feito;
-    const qint64 id = mMovimento.Empresa.Incrementa(QStringLiteral("MOVT1"), QStringLiteral("IDMOVTO"));
+    const qint64 id = idDoTransporte;
     tr.Executa(QStringLiteral("INSERT INTO MOVT1 (IDMOVTO, CONTA, DATA, LIBERACAO, DEPARTAMEN, HISTORICO, "
                               "VALOR, DIGITACAO, DIGITADOR) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                {id, conta, periodo.fim, periodo.fim, departamentoDoTransporte, HistoricoDoTransporte,
@@ -135,6 +136,15 @@ QList<TContaLiberada> TLiberacaoDoMovimento::Libera(const TPeriodoDaLiberacao& p
     // account. An account that fails is undone to its savepoint and the accounts before
     // it are committed; a process that dies leaves the run uncommitted, every account
     // as it was.
+    //
+    // The identifiers of the carry-forward entries are reserved before, in one counter
+    // step: a counter transaction committed while the release's pages are dirty can
+    // make the engine write all of them ahead of the release's own commit (on the
+    // generated company every page of the period was written twice). An account
+    // without a carry-forward entry leaves its identifier unused.
+    const qint64 primeiroId = ReservaIdentificadores(mMovimento.Banco(), QStringLiteral("MOVT1"),
+                                                     QStringLiteral("IDMOVTO"), TModoDoContador::Empresa,
+                                                     int(contas.size()));
     TTransacao tr(mMovimento.Banco());
     for (int i = 0; i < contas.size(); ++i) {
         if (antesDaConta && !antesDaConta(i, int(contas.size()), contas.at(i))) {
@@ -144,7 +154,7 @@ QList<TContaLiberada> TLiberacaoDoMovimento::Libera(const TPeriodoDaLiberacao& p
         }
         tr.Executa(QStringLiteral("SAVEPOINT LIBERACAO_CONTA"));
         try {
-            feitas << LiberaConta(tr, contas.at(i), periodo);
+            feitas << LiberaConta(tr, contas.at(i), periodo, primeiroId + i);
             tr.Executa(QStringLiteral("RELEASE SAVEPOINT LIBERACAO_CONTA ONLY"));
         } catch (const TErro&) {
             tr.Executa(QStringLiteral("ROLLBACK TO SAVEPOINT LIBERACAO_CONTA"));

@@ -68,8 +68,10 @@ public:
                                  bool* interrompida = nullptr);
 
 private:
-    // One account's work inside `tr`.
-    TContaLiberada LiberaConta(TTransacao& tr, const QString& conta, const TPeriodoDaLiberacao& periodo);
+    // One account's work inside `tr`; `idDoTransporte` is the identifier its
+    // carry-forward entry takes when it needs one.
+    TContaLiberada LiberaConta(TTransacao& tr, const QString& conta, const TPeriodoDaLiberacao& periodo,
+                               qint64 idDoTransporte);
 
     TDMMovimento& mMovimento;
 };

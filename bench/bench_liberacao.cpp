@@ -120,6 +120,7 @@ int main(int argc, char** argv) {
     SessaoAtual().NomeDoUsuario = QStringLiteral("BENCH     ");
     SessaoAtual().NivelDoUsuario = 0;
 
+    const QByteArray cargaNoInicio = CargaDaMaquina();
     try {
         if (!QFile::exists(QDir(diretorio).filePath(kMarcador))) {
             std::printf("gerando a empresa com bench_lancamentos em %s\n", qPrintable(diretorio));
@@ -227,8 +228,11 @@ int main(int argc, char** argv) {
                     ateAUltima, gravadasAteAUltima, tempo - ateAUltima, gravadas - gravadasAteAUltima);
         std::printf("linhas de tipo sem lançamento depois da liberação: %lld\n", orfas);
         const double razao = chao > 0 ? tempo / chao : 0;
-        std::printf("razão liberação / DELETE simples: %.2f (alvo <= %.1f): %s\n", razao, kAlvoRazao,
-                    razao <= kAlvoRazao ? "ok" : "ACIMA DO ALVO");
+        std::printf("razão liberação / DELETE simples: %.2f (alvo <= %.1f): %s; liberação / DELETE com MOVT2: %.2f\n",
+                    razao, kAlvoRazao, razao <= kAlvoRazao ? "ok" : "ACIMA DO ALVO",
+                    chaoComLinhas > 0 ? tempo / chaoComLinhas : 0.0);
+        std::printf("carga da máquina (loadavg 1/5/15 min) no início: %s; no fim: %s\n", cargaNoInicio.constData(),
+                    CargaDaMaquina().constData());
     } catch (const TErro& e) {
         std::fprintf(stderr, "erro: %s\n", qPrintable(e.Mensagem()));
         return 1;

@@ -120,6 +120,7 @@ int main(int argc, char** argv) {
     SessaoAtual().NomeDoUsuario = QStringLiteral("BENCH     ");
     SessaoAtual().NivelDoUsuario = 0;
 
+    const QByteArray cargaNoInicio = CargaDaMaquina();
     try {
         if (!QFile::exists(QDir(diretorio).filePath(kMarcador))) {
             std::printf("gerando a empresa com bench_lancamentos em %s\n", qPrintable(diretorio));
@@ -172,13 +173,28 @@ int main(int argc, char** argv) {
         double maisLonga = 0;
         QString contaMaisLonga;
         QElapsedTimer relogio, conta;
+        // Pages the engine wrote so far (database level): what the release writes before
+        // its commit shows beside what the commit writes.
+        const auto paginasGravadas = [&bd] {
+            return bd.Consulta(QStringLiteral("SELECT I.MON$PAGE_WRITES FROM MON$IO_STATS I JOIN MON$DATABASE D "
+                                              "ON I.MON$STAT_ID = D.MON$STAT_ID"))
+                .Escalar()
+                .toLongLong();
+        };
+        const qint64 gravadasAntes = paginasGravadas();
+        qint64 gravadasAteAUltima = 0;
+        double ateAUltima = 0;
         const qint64 cpu = CpuMs();
         relogio.start();
         QString anterior;
-        const QList<TContaLiberada> feitas = liberacao.Libera({de, ate, QString()}, [&](int, int, const QString& c) {
+        const QList<TContaLiberada> feitas = liberacao.Libera({de, ate, QString()}, [&](int i, int n, const QString& c) {
             if (!anterior.isEmpty() && Segundos(conta) > maisLonga) {
                 maisLonga = Segundos(conta);
                 contaMaisLonga = anterior;
+            }
+            if (i == n - 1) {
+                ateAUltima = Segundos(relogio);
+                gravadasAteAUltima = paginasGravadas() - gravadasAntes;
             }
             anterior = c;
             conta.start();
@@ -189,6 +205,7 @@ int main(int argc, char** argv) {
             contaMaisLonga = anterior;
         }
         const double tempo = Segundos(relogio);
+        const qint64 gravadas = paginasGravadas() - gravadasAntes;
         qint64 eliminados = 0;
         for (const TContaLiberada& f : feitas)
             eliminados += f.eliminados;
@@ -206,10 +223,16 @@ int main(int argc, char** argv) {
         std::printf("liberação (%lld contas, %lld lançamentos):  %7.1f s (cpu %.1f s); conta mais longa %s: %.1f s\n",
                     qint64(feitas.size()), eliminados, tempo, double(CpuMs() - cpu) / 1000.0,
                     qPrintable(contaMaisLonga), maisLonga);
+        std::printf("   até começar a última conta: %.1f s, %lld páginas gravadas; a última e o commit: %.1f s, "
+                    "%lld páginas\n",
+                    ateAUltima, gravadasAteAUltima, tempo - ateAUltima, gravadas - gravadasAteAUltima);
         std::printf("linhas de tipo sem lançamento depois da liberação: %lld\n", orfas);
         const double razao = chao > 0 ? tempo / chao : 0;
-        std::printf("razão liberação / DELETE simples: %.2f (alvo <= %.1f): %s\n", razao, kAlvoRazao,
-                    razao <= kAlvoRazao ? "ok" : "ACIMA DO ALVO");
+        std::printf("razão liberação / DELETE simples: %.2f (alvo <= %.1f): %s; liberação / DELETE com MOVT2: %.2f\n",
+                    razao, kAlvoRazao, razao <= kAlvoRazao ? "ok" : "ACIMA DO ALVO",
+                    chaoComLinhas > 0 ? tempo / chaoComLinhas : 0.0);
+        std::printf("carga da máquina (loadavg 1/5/15 min) no início: %s; no fim: %s\n", cargaNoInicio.constData(),
+                    CargaDaMaquina().constData());
     } catch (const TErro& e) {
         std::fprintf(stderr, "erro: %s\n", qPrintable(e.Mensagem()));
         return 1;

@@ -124,6 +124,7 @@ int main(int argc, char** argv) {
     DefineInteracao(&porta);
     SessaoAtual().NomeDoUsuario = QStringLiteral("BENCH     ");
     const qint64 cpuInicial = CpuMs();
+    const QByteArray cargaNoInicio = CargaDaMaquina();
     try {
         DMPrincipal().LeLinhaDeComando({QDir(diretorio).absolutePath()}, QDir::currentPath());
         DMPrincipal().ConectaSistema();
@@ -193,16 +194,20 @@ int main(int argc, char** argv) {
         for (int i = 0; i < medidas.size(); ++i) {
             const TMedida& m = medidas.at(i);
             const double mediana = Mediana(m.tempos);
+            // The floor: the second isql-fb run, its pages already in the cache as the
+            // builder's repeated runs have them.
+            const double chao = i + medidas.size() < isql.size() ? isql.at(i + medidas.size()) : 0;
             std::printf("%d. %s, %d linhas\n"
                         "   mediana de %d: %.2f s (primeira %.2f s)   alvo: <= %.0f s  [%s]\n"
-                        "   a mesma consulta no isql-fb: %s s, de novo %s s\n",
+                        "   a mesma consulta no isql-fb: %s s, de novo %s s; razão mediana / isql-fb: %s\n",
                         i + 1, m.nome, m.linhas, repeticoes, mediana, m.tempos.first(), kAlvoSegundos,
                         mediana <= kAlvoSegundos ? "ok" : "ACIMA DO ALVO",
                         i < isql.size() ? qPrintable(QString::number(isql.at(i), 'f', 2)) : "?",
-                        i + medidas.size() < isql.size()
-                            ? qPrintable(QString::number(isql.at(i + medidas.size()), 'f', 2))
-                            : "?");
+                        chao > 0 ? qPrintable(QString::number(chao, 'f', 2)) : "?",
+                        chao > 0 ? qPrintable(QString::number(mediana / chao, 'f', 2)) : "?");
         }
+        std::printf("carga da máquina (loadavg 1/5/15 min) no início: %s; no fim: %s\n", cargaNoInicio.constData(),
+                    CargaDaMaquina().constData());
         std::printf("\nconsultas rodadas no isql-fb:\n");
         for (const QString& c : std::as_const(comandos))
             std::printf("%s;\n\n", qPrintable(c));

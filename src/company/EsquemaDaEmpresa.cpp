@@ -378,6 +378,8 @@ const QList<TIndice>& Indices() {
         {QStringLiteral("IX_MOVT1_CONTA_DATA"),
          QStringLiteral("MOVT1"),
          {QStringLiteral("CONTA"), QStringLiteral("DATA")}},
+        {QStringLiteral("IX_MOVT1_DATA"), QStringLiteral("MOVT1"), {QStringLiteral("DATA")}},
+        {QStringLiteral("IX_MOVT1_LIBERACAO"), QStringLiteral("MOVT1"), {QStringLiteral("LIBERACAO")}},
         {QStringLiteral("IX_MOVT2_IDMOVTO"), QStringLiteral("MOVT2"), {QStringLiteral("IDMOVTO")}},
         {QStringLiteral("IX_DETAL_DATA"), QStringLiteral("DETAL"), {QStringLiteral("DATA")}},
     };
@@ -398,11 +400,12 @@ void GaranteIndices(TBancoDeDados& banco) {
     parametros += parametros;
     const QString lista = QStringList(QList<QString>(tabelas.size(), QStringLiteral("?"))).join(QLatin1Char(','));
     const TResultado r = banco.Consulta(
-        QStringLiteral("SELECT 'C', TRIM(RDB$RELATION_NAME), TRIM(RDB$FIELD_NAME), CAST('' AS VARCHAR(63)), 0 FROM RDB$RELATION_FIELDS "
+        QStringLiteral("SELECT 'C', TRIM(RDB$RELATION_NAME), TRIM(RDB$FIELD_NAME), CAST('' AS VARCHAR(63)), 0, "
+                       "CAST(1 AS DOUBLE PRECISION) FROM RDB$RELATION_FIELDS "
                        "WHERE RDB$RELATION_NAME IN (%1) "
                        "UNION ALL "
                        "SELECT 'I', TRIM(I.RDB$RELATION_NAME), TRIM(S.RDB$FIELD_NAME), TRIM(I.RDB$INDEX_NAME), "
-                       "S.RDB$FIELD_POSITION FROM RDB$INDICES I "
+                       "S.RDB$FIELD_POSITION, COALESCE(I.RDB$STATISTICS, 0) FROM RDB$INDICES I "
                        "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = I.RDB$INDEX_NAME "
                        "WHERE I.RDB$RELATION_NAME IN (%1) AND COALESCE(I.RDB$INDEX_INACTIVE, 0) = 0 "
                        "AND COALESCE(I.RDB$INDEX_TYPE, 0) = 0 ORDER BY 1, 2, 4, 5")
@@ -410,12 +413,16 @@ void GaranteIndices(TBancoDeDados& banco) {
         parametros);
     QHash<QString, QSet<QString>> colunasDaTabela;
     QHash<QString, QHash<QString, QStringList>> indicesDaTabela;
+    QHash<QString, QSet<QString>> semEstatistica; // table -> indexes never measured
     for (const QVariantList& l : r.linhas) {
         const QString tabela = l.at(1).toString();
-        if (l.at(0).toString() == QLatin1String("C"))
+        if (l.at(0).toString() == QLatin1String("C")) {
             colunasDaTabela[tabela].insert(l.at(2).toString());
-        else
+        } else {
             indicesDaTabela[tabela][l.at(3).toString()] << l.at(2).toString();
+            if (l.at(5).toDouble() <= 0)
+                semEstatistica[tabela].insert(l.at(3).toString());
+        }
     }
     for (const TIndice& ix : Indices()) {
         const QSet<QString>& existentes = colunasDaTabela.value(ix.tabela);
@@ -436,6 +443,21 @@ void GaranteIndices(TBancoDeDados& banco) {
                 continue; // the name is taken by another definition: leave it
             banco.ExecutaComAutoCommit(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
                                            .arg(ix.nome, ix.tabela, ix.colunas.join(QStringLiteral(", "))));
+        }
+    }
+    // Firebird measures an index's selectivity only when the index is built: indexes made
+    // on an empty table keep "never measured" while the table fills, and the optimizer
+    // then prefers a freshly built single-column index (all of a period's entries) to the
+    // account-and-date index. Each is measured once, when its table has rows.
+    for (auto it = semEstatistica.cbegin(); it != semEstatistica.cend(); ++it) {
+        if (banco.Consulta(QStringLiteral("SELECT FIRST 1 1 FROM ") + it.key()).Vazio())
+            continue;
+        for (const QString& indice : it.value()) {
+            try {
+                banco.ExecutaComAutoCommit(QStringLiteral("SET STATISTICS INDEX ") + indice);
+            } catch (const TErro&) {
+                // A user without the right to alter the table: the plans stay as they were.
+            }
         }
     }
 }

@@ -59,9 +59,10 @@ void GaranteFuncoes(TBancoDeDados& banco);
 // touched.
 void GaranteContadores(TBancoDeDados& banco);
 
-// Indexes the program's queries need (entries by account and date, type lines by
-// entry, balance details by date). Created when missing; tables or columns that do
-// not exist yet are left alone. The version key is not touched.
+// Indexes the program's queries need (entries by account and date, by date and by
+// release date, type lines by entry, balance details by date). Created when missing;
+// tables or columns that do not exist yet are left alone; the selectivity of an index
+// never measured is measured once its table has rows. The version key is not touched.
 void GaranteIndices(TBancoDeDados& banco);
 
 // Month sums of the entries: SOMAMENSAL holds per account (CONTA) and month (ANOMES,

@@ -3,6 +3,7 @@
 #include "common/Rotinas.h"
 #include "company/DMDaEmpresa.h"
 #include "db/BancoDeDados.h"
+#include "db/Contadores.h"
 #include "ledger/DMMovimento.h"
 #include "sessao/SessaoAtual.h"
 #include "system/CalculaSenha.h"
@@ -11,25 +12,50 @@
 
 namespace {
 
-// One pass over the account's entries of the period: each one loses its type lines and
-// then itself; the count and the total (as money, 4 decimal places) come back.
+// The account's entries of the period go set-based, in three statements over the
+// account-and-date index: the month sums lose the deleted amounts month by month (as the
+// trigger would, each amount as NUMERIC(18,4)), the type lines go through the entry
+// index, and the entries go in one DELETE with the trigger of the month sums skipped
+// (SOMAMENSAL_EM_LOTE) so that it does not rewrite the same month row for each entry.
+// The count and the total (as money, 4 decimal places) come back.
 const QString kEliminaDoPeriodo = QStringLiteral(
-    "EXECUTE BLOCK (CONTA VARCHAR(13) CHARACTER SET UTF8 = ?, INICIO DATE = ?, FIM DATE = ?, "
-    "DEPTO VARCHAR(5) CHARACTER SET UTF8 = ?, TODOS SMALLINT = ?) "
+    "EXECUTE BLOCK (CONTA TYPE OF COLUMN MOVT1.CONTA = ?, INICIO DATE = ?, FIM DATE = ?, "
+    "DEPTO TYPE OF COLUMN MOVT1.DEPARTAMEN = ?, TODOS SMALLINT = ?) "
     "RETURNS (QTDE INTEGER, SOMA NUMERIC(18,4)) AS "
-    "DECLARE ID INTEGER; DECLARE V DOUBLE PRECISION; "
+    "DECLARE ANOMES INTEGER; DECLARE N INTEGER; DECLARE S NUMERIC(18,4); DECLARE ID INTEGER; "
+    "DECLARE NADA INTEGER; "
     "BEGIN "
     "  QTDE = 0; SOMA = 0; "
-    "  FOR SELECT IDMOVTO, VALOR FROM MOVT1 "
+    "  FOR SELECT EXTRACT(YEAR FROM DATA) * 100 + EXTRACT(MONTH FROM DATA), COUNT(*), "
+    "             SUM(CAST(VALOR AS NUMERIC(18,4))) FROM MOVT1 "
     "      WHERE CONTA = :CONTA AND DATA BETWEEN :INICIO AND :FIM "
     "        AND (:TODOS = 1 OR COALESCE(DEPARTAMEN, '') = :DEPTO) "
-    "      INTO :ID, :V AS CURSOR C DO "
+    "      GROUP BY 1 INTO :ANOMES, :N, :S DO "
     "  BEGIN "
-    "    DELETE FROM MOVT2 WHERE IDMOVTO = :ID; "
-    "    DELETE FROM MOVT1 WHERE CURRENT OF C; "
-    "    QTDE = QTDE + 1; "
-    "    SOMA = SOMA + CAST(COALESCE(V, 0) AS NUMERIC(18,4)); "
+    "    QTDE = QTDE + N; "
+    "    IF (S IS NOT NULL) THEN "
+    "    BEGIN "
+    "      SOMA = SOMA + S; "
+    "      UPDATE SOMAMENSAL SET VALOR = VALOR - :S WHERE CONTA = :CONTA AND ANOMES = :ANOMES; "
+    "      IF (ROW_COUNT = 0) THEN "
+    "        INSERT INTO SOMAMENSAL (CONTA, ANOMES, VALOR) VALUES (:CONTA, :ANOMES, -:S); "
+    "    END "
     "  END "
+    "  FOR SELECT IDMOVTO FROM MOVT1 "
+    "      WHERE CONTA = :CONTA AND DATA BETWEEN :INICIO AND :FIM "
+    "        AND (:TODOS = 1 OR COALESCE(DEPARTAMEN, '') = :DEPTO) INTO :ID DO "
+    "    DELETE FROM MOVT2 WHERE IDMOVTO = :ID; "
+    "  NADA = RDB$SET_CONTEXT('USER_TRANSACTION', 'SOMAMENSAL_EM_LOTE', '1'); "
+    "  BEGIN "
+    "    DELETE FROM MOVT1 WHERE CONTA = :CONTA AND DATA BETWEEN :INICIO AND :FIM "
+    "      AND (:TODOS = 1 OR COALESCE(DEPARTAMEN, '') = :DEPTO); "
+    "    WHEN ANY DO "
+    "    BEGIN "
+    "      NADA = RDB$SET_CONTEXT('USER_TRANSACTION', 'SOMAMENSAL_EM_LOTE', NULL); "
+    "      EXCEPTION; "
+    "    END "
+    "  END "
+    "  NADA = RDB$SET_CONTEXT('USER_TRANSACTION', 'SOMAMENSAL_EM_LOTE', NULL); "
     "  SUSPEND; "
     "END");
 
@@ -63,7 +89,7 @@ QStringList TLiberacaoDoMovimento::Contas(const TPeriodoDaLiberacao& periodo) {
 }
 
 TContaLiberada TLiberacaoDoMovimento::LiberaConta(TTransacao& tr, const QString& conta,
-                                                  const TPeriodoDaLiberacao& periodo) {
+                                                  const TPeriodoDaLiberacao& periodo, qint64 idDoTransporte) {
     TContaLiberada feito;
     feito.conta = conta;
     if (!periodo.inicio.isValid() || !periodo.fim.isValid() || periodo.fim < periodo.inicio)
@@ -85,7 +111,7 @@ TContaLiberada TLiberacaoDoMovimento::LiberaConta(TTransacao& tr, const QString&
     feito.soma = TDinheiro::DeVariant(r.Valor(0, QStringLiteral("SOMA")));
     if (feito.soma.Zero())
         return feito;
-    const qint64 id = mMovimento.Empresa.Incrementa(QStringLiteral("MOVT1"), QStringLiteral("IDMOVTO"));
+    const qint64 id = idDoTransporte;
     tr.Executa(QStringLiteral("INSERT INTO MOVT1 (IDMOVTO, CONTA, DATA, LIBERACAO, DEPARTAMEN, HISTORICO, "
                               "VALOR, DIGITACAO, DIGITADOR) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                {id, conta, periodo.fim, periodo.fim, departamentoDoTransporte, HistoricoDoTransporte,
@@ -110,6 +136,15 @@ QList<TContaLiberada> TLiberacaoDoMovimento::Libera(const TPeriodoDaLiberacao& p
     // account. An account that fails is undone to its savepoint and the accounts before
     // it are committed; a process that dies leaves the run uncommitted, every account
     // as it was.
+    //
+    // The identifiers of the carry-forward entries are reserved before, in one counter
+    // step: a counter transaction committed while the release's pages are dirty can
+    // make the engine write all of them ahead of the release's own commit (on the
+    // generated company every page of the period was written twice). An account
+    // without a carry-forward entry leaves its identifier unused.
+    const qint64 primeiroId = ReservaIdentificadores(mMovimento.Banco(), QStringLiteral("MOVT1"),
+                                                     QStringLiteral("IDMOVTO"), TModoDoContador::Empresa,
+                                                     int(contas.size()));
     TTransacao tr(mMovimento.Banco());
     for (int i = 0; i < contas.size(); ++i) {
         if (antesDaConta && !antesDaConta(i, int(contas.size()), contas.at(i))) {
@@ -119,7 +154,7 @@ QList<TContaLiberada> TLiberacaoDoMovimento::Libera(const TPeriodoDaLiberacao& p
         }
         tr.Executa(QStringLiteral("SAVEPOINT LIBERACAO_CONTA"));
         try {
-            feitas << LiberaConta(tr, contas.at(i), periodo);
+            feitas << LiberaConta(tr, contas.at(i), periodo, primeiroId + i);
             tr.Executa(QStringLiteral("RELEASE SAVEPOINT LIBERACAO_CONTA ONLY"));
         } catch (const TErro&) {
             tr.Executa(QStringLiteral("ROLLBACK TO SAVEPOINT LIBERACAO_CONTA"));

@@ -3,9 +3,10 @@
 // carry-forward entry holding their total, so that every balance stays as it was while
 // the old detail goes.
 //
-// The work is done by the database, account by account: one pass deletes the account's
-// entries of the period together with their type lines and returns how many went and
-// their total; the carry-forward entry is then written. Each account is one unit
+// The work is done by the database, account by account: set-based statements delete
+// the account's entries of the period together with their type lines, take their
+// amounts off the month sums and return how many went and their total; the
+// carry-forward entry is then written. Each account is one unit
 // (deletions, type lines and carry-forward entry: a savepoint of the release's
 // transaction), so an account is either untouched or fully released whatever stops the
 // release: a stop between accounts or a refused write commits the accounts done before
@@ -67,8 +68,10 @@ public:
                                  bool* interrompida = nullptr);
 
 private:
-    // One account's work inside `tr`.
-    TContaLiberada LiberaConta(TTransacao& tr, const QString& conta, const TPeriodoDaLiberacao& periodo);
+    // One account's work inside `tr`; `idDoTransporte` is the identifier its
+    // carry-forward entry takes when it needs one.
+    TContaLiberada LiberaConta(TTransacao& tr, const QString& conta, const TPeriodoDaLiberacao& periodo,
+                               qint64 idDoTransporte);
 
     TDMMovimento& mMovimento;
 };

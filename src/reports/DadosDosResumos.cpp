@@ -3,6 +3,7 @@
 #include "common/Dinheiro.h"
 #include "common/Erro.h"
 #include "common/Rotinas.h"
+#include "company/EsquemaDaEmpresa.h"
 #include "db/BancoDeDados.h"
 #include "reports/CondicaoDaConsulta.h"
 #include "reports/DMRelatorios.h"
@@ -36,7 +37,75 @@ QString InicioDoHistorico(int tamanho) {
 
 } // namespace
 
+namespace {
+
+// The balance summary without a department: the balances that run from the beginning
+// (before the period, at its end, overall) come from the month sums (SOMAMENSAL) of the
+// whole months before the start's and the end's month, plus the entries of those two
+// months; only the entries from the first of those months on, the undated ones and the
+// ones released after the end are read. The available balance is the balance at the end
+// less the blocked part, plus what is dated after the end (or undated) but released by
+// then.
+TCondicao ConsultaDoResumoPelasSomasMensais(const TmDadosParaRelatorio& p) {
+    const QDate dI = p.DataInicial;
+    const QDate dF = p.DataFinal;
+    const QDate mesDoInicio(dI.year(), dI.month(), 1);
+    const QDate mesDoFim(dF.year(), dF.month(), 1);
+    const QDate primeiroLido = std::min(mesDoInicio, mesDoFim);
+    const QString noPeriodo = QStringLiteral("M.DATA BETWEEN ? AND ?");
+    const QString cheque = InicioDoHistorico(3) + QStringLiteral(" = 'CH.'");
+    const QString deposito = InicioDoHistorico(8) + QStringLiteral(" = 'DEPOSITO'");
+    const auto soma = [](const QString& condicao) {
+        return QStringLiteral("SUM(CASE WHEN ") + condicao + QStringLiteral(" THEN M.VALOR ELSE 0 END)");
+    };
+    const TCondicao contasDasSomas = CondicaoDaFaixaDeContas(p, QStringLiteral("S.CONTA"));
+    const TCondicao contasDosLancamentos = CondicaoDaFaixaDeContas(p, QStringLiteral("M.CONTA"));
+    TCondicao consulta;
+    consulta.sql =
+        QStringLiteral(
+            "SELECT X.CONTA, SUM(X.SALDOANT) AS SALDOANT, SUM(X.CHEQUES) AS CHEQUES, SUM(X.OUTSAIDAS) AS OUTSAIDAS, "
+            "SUM(X.DEPOSITOS) AS DEPOSITOS, SUM(X.OUTENTRADAS) AS OUTENTRADAS, SUM(X.SALDOATUAL) AS SALDOATUAL, "
+            "SUM(X.SALDOBLOQUEADO) AS SALDOBLOQUEADO, "
+            "SUM(X.SALDOATUAL) - SUM(X.SALDOBLOQUEADO) + SUM(X.LIBERADODEPOIS) AS SALDODISPONIVEL, "
+            "SUM(X.SALDOTOTAL) AS SALDOTOTAL, C.LIMITE FROM ("
+            "SELECT S.CONTA, SUM(CASE WHEN S.ANOMES > 0 AND S.ANOMES < ? THEN S.VALOR ELSE 0 END) AS SALDOANT, "
+            "0 AS CHEQUES, 0 AS OUTSAIDAS, 0 AS DEPOSITOS, 0 AS OUTENTRADAS, "
+            "SUM(CASE WHEN S.ANOMES > 0 AND S.ANOMES < ? THEN S.VALOR ELSE 0 END) AS SALDOATUAL, "
+            "0 AS SALDOBLOQUEADO, 0 AS LIBERADODEPOIS, SUM(S.VALOR) AS SALDOTOTAL FROM SOMAMENSAL S WHERE 1 = 1") +
+        contasDasSomas.sql +
+        // `|| ''` keeps the account index out of the grouping: walking it would visit
+        // the records in account order instead of sorting the few read.
+        QStringLiteral(" GROUP BY S.CONTA UNION ALL SELECT M.CONTA || '', ") +
+        soma(QStringLiteral("M.DATA >= ? AND M.DATA < ?")) + QStringLiteral(", ") +
+        soma(noPeriodo + QStringLiteral(" AND ") + cheque) + QStringLiteral(", ") +
+        soma(noPeriodo + QStringLiteral(" AND NOT ") + cheque + QStringLiteral(" AND M.VALOR < 0")) +
+        QStringLiteral(", ") + soma(noPeriodo + QStringLiteral(" AND ") + deposito) + QStringLiteral(", ") +
+        soma(noPeriodo + QStringLiteral(" AND NOT ") + deposito + QStringLiteral(" AND M.VALOR > 0")) +
+        QStringLiteral(", ") + soma(QStringLiteral("M.DATA >= ? AND M.DATA <= ?")) + QStringLiteral(", ") +
+        soma(QStringLiteral("M.DATA <= ? AND M.LIBERACAO > ?")) + QStringLiteral(", ") +
+        soma(QStringLiteral("(M.DATA > ? OR M.DATA IS NULL) AND M.LIBERACAO <= ?")) +
+        QStringLiteral(", 0 FROM MOVT1 M WHERE (M.DATA >= ? OR M.DATA IS NULL OR M.LIBERACAO > ?)") +
+        contasDosLancamentos.sql +
+        QStringLiteral(
+            " GROUP BY 1) X JOIN CONTAS C ON (X.CONTA = C.CONTA) WHERE COALESCE(C.CONTAATIVA, '') <> 'N' "
+            // A month sum outlives the account's last entry: only accounts with entries.
+            "AND EXISTS (SELECT 1 FROM MOVT1 E WHERE E.CONTA = X.CONTA) "
+            "GROUP BY X.CONTA, C.LIMITE ORDER BY X.CONTA");
+    consulta.parametros = {EsquemaDaEmpresa::AnoMesDaData(dI), EsquemaDaEmpresa::AnoMesDaData(dF)};
+    consulta.parametros += contasDasSomas.parametros;
+    consulta.parametros += QVariantList{mesDoInicio, dI, dI, dF, dI, dF, dI, dF, dI, dF, mesDoFim, dF,
+                                        dF, dF, dF, dF, primeiroLido, dF};
+    consulta.parametros += contasDosLancamentos.parametros;
+    return consulta;
+}
+
+} // namespace
+
 TCondicao ConsultaDoResumoDosSaldos(const TmDadosParaRelatorio& p, bool usaDepartamentos) {
+    // The month sums are per account: with a department every entry is read.
+    if (CondicaoDoDepartamento(p, usaDepartamentos, QString()).sql.isEmpty() && p.DataInicial.isValid() &&
+        p.DataFinal.isValid())
+        return ConsultaDoResumoPelasSomasMensais(p);
     const QDate dI = p.DataInicial;
     const QDate dF = p.DataFinal;
     const QString noPeriodo = QStringLiteral("M.DATA BETWEEN ? AND ?");

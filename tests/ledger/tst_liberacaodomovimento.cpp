@@ -1,9 +1,9 @@
 // The period release on a small company: which entries go (period bounds, department),
-// the carry-forward entry each account receives, balances that stay equal to the sum
-// of the entries and to the recomputation, no type line left without its entry, a
-// second release of the same period, a stop between accounts, and a database that
-// refuses a write half-way through an account (that account untouched, the accounts
-// before it released).
+// the carry-forward entry each account receives, balances and month sums that stay
+// equal to the sums of the entries and to the recomputation, no type line left without
+// its entry, a second release of the same period, a stop between accounts, and a
+// database that refuses a write or a deletion half-way through an account (that account
+// untouched, the accounts before it released).
 
 #include "EmpresaDoMovimento.h"
 #include "InteracaoRoteirizada.h"
@@ -64,6 +64,16 @@ struct TCenario {
     int Orfas() {
         return f.Contagem(QStringLiteral(
             "SELECT COUNT(*) FROM MOVT2 S WHERE NOT EXISTS (SELECT 1 FROM MOVT1 M WHERE M.IDMOVTO = S.IDMOVTO)"));
+    }
+    // Months of SOMAMENSAL that differ from the entries' own sums per account and month
+    // (a month missing on either side counts as zero).
+    int SomasMensaisErradas() {
+        return f.Contagem(QStringLiteral(
+            "SELECT COUNT(*) FROM (SELECT CONTA, ANOMES, SUM(V) AS V FROM (SELECT CONTA, "
+            "COALESCE(EXTRACT(YEAR FROM DATA) * 100 + EXTRACT(MONTH FROM DATA), 0) AS ANOMES, "
+            "CAST(VALOR AS NUMERIC(18,4)) AS V FROM MOVT1 WHERE CONTA IS NOT NULL AND VALOR IS NOT NULL) "
+            "GROUP BY CONTA, ANOMES) E FULL JOIN SOMAMENSAL S ON (S.CONTA = E.CONTA AND S.ANOMES = E.ANOMES) "
+            "WHERE COALESCE(E.V, 0) <> COALESCE(S.VALOR, 0)"));
     }
     // Stored balances equal the entries' sums, before and after a recomputation.
     void ConfereSaldos(const QMap<QString, TDinheiro>& esperados) {
@@ -168,8 +178,19 @@ private slots:
         }
         QCOMPARE(obtidos, transportes);
         QCOMPARE(c.Orfas(), 0);
+        // The month sums lost the deleted amounts and got the carry-forward entries.
+        QCOMPARE(c.SomasMensaisErradas(), 0);
         c.ConfereSaldos(kSaldos);
         QVERIFY(porta.mensagens.filter("Erro").isEmpty());
+
+        // Afterwards the trigger keeps the month sums again: a change of amount, date and
+        // account, and a deletion, of entries written before and by the release.
+        c.f.Banco().ExecutaOperacao([&](TTransacao& tr) {
+            tr.Executa(QStringLiteral("UPDATE MOVT1 SET VALOR = VALOR + 1, DATA = DATA + 40 WHERE CONTA = 'CX'"));
+            tr.Executa(QStringLiteral("UPDATE MOVT1 SET CONTA = 'ZR' WHERE CONTA = 'BB'"));
+            tr.Executa(QStringLiteral("DELETE FROM MOVT1 WHERE IDMOVTO = (SELECT MIN(IDMOVTO) FROM MOVT1)"));
+        });
+        QCOMPARE(c.SomasMensaisErradas(), 0);
     }
 
     void segundaLiberacaoDoMesmoPeriodo() {
@@ -230,14 +251,21 @@ private slots:
         c.ConfereSaldos(kSaldos);
     }
 
-    // The database refuses the carry-forward entry of CX after its deletions ran: CX
-    // is rolled back whole, BB (before it) stays released, ZR (after it) untouched.
-    void gravacaoRecusadaNoMeio() {
+    // The database refuses a write of CX: its carry-forward entry after its deletions
+    // ran, or one of its deletions. CX is rolled back whole (entries, type lines, month
+    // sums), BB (before it) stays released, ZR (after it) untouched.
+    void recusaNoMeio_data() {
+        QTest::addColumn<QString>("gatilho");
+        QTest::newRow("transporte recusado") << "BEFORE INSERT AS BEGIN IF (NEW.CONTA = 'CX') THEN EXCEPTION EX_RECUSA; END";
+        QTest::newRow("exclusao recusada")
+            << "BEFORE DELETE AS BEGIN IF (OLD.CONTA = 'CX' AND OLD.VALOR = -30) THEN EXCEPTION EX_RECUSA; END";
+    }
+    void recusaNoMeio() {
+        QFETCH(QString, gatilho);
         TInteracaoRoteirizada porta;
         TCenario c;
         c.f.Banco().Executa(QStringLiteral("CREATE EXCEPTION EX_RECUSA 'gravacao recusada pelo teste'"));
-        c.f.Banco().Executa(QStringLiteral("CREATE TRIGGER TG_RECUSA FOR MOVT1 BEFORE INSERT AS BEGIN "
-                                           "IF (NEW.CONTA = 'CX') THEN EXCEPTION EX_RECUSA; END"));
+        c.f.Banco().Executa(QStringLiteral("CREATE TRIGGER TG_RECUSA FOR MOVT1 ") + gatilho);
         const int linhasAntes = c.f.Contagem("SELECT COUNT(*) FROM MOVT2");
         const int linhasDeCx =
             c.f.Contagem("SELECT COUNT(*) FROM MOVT2 S JOIN MOVT1 M ON M.IDMOVTO = S.IDMOVTO WHERE M.CONTA = 'CX'");
@@ -257,7 +285,11 @@ private slots:
                               "M.CONTA = 'CX'"),
                  linhasDeCx);
         QCOMPARE(c.Orfas(), 0);
+        QCOMPARE(c.SomasMensaisErradas(), 0);
         c.ConfereSaldos(kSaldos);
+        // An ordinary deletion after the refused release still reaches the month sums.
+        c.f.Banco().Executa(QStringLiteral("DELETE FROM MOVT1 WHERE CONTA = 'ZR'"));
+        QCOMPARE(c.SomasMensaisErradas(), 0);
     }
 
     void semPermissaoNadaMuda() {

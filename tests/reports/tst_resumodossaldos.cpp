@@ -37,15 +37,16 @@ QDate D(const char* texto) {
 
 struct TLanc {
     const char* conta;
-    const char* data;
+    const char* data; // "" : no date
     double valor;
     const char* historico;
     const char* liberacao; // "" : same as the date; "-" : no release date
     const char* depto;
 };
 
-// BB active ("S"), CX with an empty active flag, IN inactive, VZ without entries;
-// XX has entries but no account row.
+// BB active ("S"), CX with an empty active flag, IN inactive, VZ without entries (its
+// only entry is deleted again: its month sum stays, at zero); ND has an entry without
+// a date, released in March; XX has entries but no account row.
 const TLanc kLancamentos[] = {
     {"BB", "10/02/2026", 1000.00, "SALDO INICIAL", "", "1"},
     {"BB", "25/02/2026", -200.00, "ch. 000101 ALUGUEL", "", "1"},
@@ -63,6 +64,9 @@ const TLanc kLancamentos[] = {
     {"CX", "31/03/2026", -5.00, "CAFE", "", "2"},
     {"IN", "05/03/2026", 777.00, "DEPOSITO INATIVA", "", "1"},
     {"XX", "05/03/2026", 888.00, "SEM CONTA", "", "1"},
+    {"ND", "", 9.00, "VENDA SEM DATA", "01/03/2026", "2"},
+    {"ND", "05/03/2026", 1.00, "VENDA", "", "2"},
+    {"VZ", "05/03/2026", 3.00, "APAGADO", "", "1"},
 };
 
 const QStringList kColunasDeValor = {
@@ -172,7 +176,7 @@ void TstResumoDosSaldos::initTestCase() {
         QVariant ativa;
         double limite;
     } contas[] = {{1, "BB", QStringLiteral("S"), 5000}, {2, "CX", QVariant(), 0}, {3, "IN", QStringLiteral("N"), 0},
-                  {4, "VZ", QStringLiteral("S"), 100}};
+                  {4, "VZ", QStringLiteral("S"), 100}, {5, "ND", QStringLiteral("S"), 0}};
     for (const auto& c : contas)
         b.Executa(QStringLiteral("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO, CONTAATIVA, LIMITE) VALUES (?, ?, ?, ?, ?)"),
                   {c.id, QString::fromLatin1(c.conta), QStringLiteral("Conta ") + QString::fromLatin1(c.conta), c.ativa,
@@ -184,9 +188,10 @@ void TstResumoDosSaldos::initTestCase() {
                                                                                     : QVariant(D(l.data));
         b.Executa(QStringLiteral("INSERT INTO MOVT1 (IDMOVTO, CONTA, DATA, HISTORICO, VALOR, TIPOLANC, DEPARTAMEN, "
                                  "LIBERACAO) VALUES (?, ?, ?, ?, ?, '01.01', ?, ?)"),
-                  {++id, QString::fromLatin1(l.conta), D(l.data), QString::fromLatin1(l.historico), l.valor,
-                   QString::fromLatin1(l.depto), liberacao});
+                  {++id, QString::fromLatin1(l.conta), *l.data ? QVariant(D(l.data)) : QVariant(),
+                   QString::fromLatin1(l.historico), l.valor, QString::fromLatin1(l.depto), liberacao});
     }
+    b.Executa(QStringLiteral("DELETE FROM MOVT1 WHERE CONTA = 'VZ'"));
     b.Executa(QStringLiteral("INSERT INTO DETAL (IDDETALHE, CONTA, DATA, DESCRICAO, VALOR) VALUES "
                              "(1, 'BB', '2026-03-31', 'CHEQUES A COMPENSAR', 500)"));
     b.Executa(QStringLiteral("INSERT INTO DETAL (IDDETALHE, CONTA, DATA, DESCRICAO, VALOR) VALUES "
@@ -207,12 +212,19 @@ void TstResumoDosSaldos::colunasConferemComSomasDiretas_data() {
     QTest::addColumn<QString>("depto");
     QTest::addColumn<QStringList>("contas");
     // Inactive IN, entry-less VZ and XX (no account row) never appear.
-    QTest::newRow("março, todas") << "A" << "ZZ" << "01/03/2026" << "31/03/2026" << "" << QStringList{"BB", "CX"};
-    QTest::newRow("ano") << "A" << "ZZ" << "01/01/2026" << "31/12/2026" << "" << QStringList{"BB", "CX"};
-    QTest::newRow("um dia") << "A" << "ZZ" << "06/03/2026" << "06/03/2026" << "" << QStringList{"BB", "CX"};
+    QTest::newRow("março, todas") << "A" << "ZZ" << "01/03/2026" << "31/03/2026" << ""
+                                  << QStringList{"BB", "CX", "ND"};
+    QTest::newRow("ano") << "A" << "ZZ" << "01/01/2026" << "31/12/2026" << "" << QStringList{"BB", "CX", "ND"};
+    QTest::newRow("um dia") << "A" << "ZZ" << "06/03/2026" << "06/03/2026" << ""
+                            << QStringList{"BB", "CX", "ND"};
+    QTest::newRow("meio de um mês ao meio de outro")
+        << "A" << "ZZ" << "15/02/2026" << "10/03/2026" << "" << QStringList{"BB", "CX", "ND"};
+    QTest::newRow("antes de tudo") << "A" << "ZZ" << "01/01/2025" << "31/01/2025" << ""
+                                   << QStringList{"BB", "CX", "ND"};
     QTest::newRow("faixa com a inativa") << " CX" << "IN" << "01/03/2026" << "31/03/2026" << ""
                                          << QStringList{"CX"};
-    QTest::newRow("departamento") << "A" << "ZZ" << "01/03/2026" << "31/03/2026" << "2" << QStringList{"BB", "CX"};
+    QTest::newRow("departamento") << "A" << "ZZ" << "01/03/2026" << "31/03/2026" << "2"
+                                  << QStringList{"BB", "CX", "ND"};
     QTest::newRow("departamento sem lançamento") << "A" << "ZZ" << "01/03/2026" << "31/03/2026" << "9"
                                                  << QStringList{};
 }

@@ -16,6 +16,10 @@ public:
     QString Nome; // a copy of the legal name: the one the participants screen uses
     TClssEndereco Endereco;
     QString Atividade; // main activity, code and description
+    // Filled by the lookup without browser (ConsultaRapidaCNPJ) only.
+    QString NomeFantasia;
+    QString Telefone;
+    QString Email;
 
     void Limpa() { *this = TClssAux(); }
 };

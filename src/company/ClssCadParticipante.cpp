@@ -25,6 +25,7 @@ void TClssCadParticipante::Limpa() {
     Endereco.Limpa();
     Complemento.clear();
     EMAIL.clear();
+    TELEFONE.clear();
     mEditando = false;
 }
 
@@ -51,8 +52,10 @@ void TClssCadParticipante::Le() {
     Endereco.Bairro = Texto(copia.Valor(QStringLiteral("BAIRRO")));
     Endereco.Cep = Texto(copia.Valor(QStringLiteral("CEP")));
     Endereco.Cidade.Nome = Texto(copia.Valor(QStringLiteral("CIDADE")));
+    Endereco.Cidade.Codigo = Texto(copia.Valor(QStringLiteral("CODMUNICIPIO")));
     Endereco.UF.Sigla = Texto(copia.Valor(QStringLiteral("ESTADO")));
     EMAIL = Texto(copia.Valor(QStringLiteral("EMAIL")));
+    TELEFONE = Texto(copia.Valor(QStringLiteral("TELEFONE")));
 }
 
 void TClssCadParticipante::LeDaLinhaAtual() {
@@ -76,8 +79,10 @@ void TClssCadParticipante::LeDaLinhaAtual() {
     Endereco.Bairro = v("BAIRRO");
     Endereco.Cep = v("CEP");
     Endereco.Cidade.Nome = v("CIDADE");
+    Endereco.Cidade.Codigo = v("CODMUNICIPIO");
     Endereco.UF.Sigla = v("ESTADO");
     EMAIL = v("EMAIL");
+    TELEFONE = v("TELEFONE");
 }
 
 bool TClssCadParticipante::InsereParticipante() {
@@ -141,8 +146,10 @@ bool TClssCadParticipante::Grava() {
         define(QStringLiteral("BAIRRO"), Endereco.Bairro);
         define(QStringLiteral("CEP"), Endereco.Cep);
         define(QStringLiteral("CIDADE"), Endereco.Cidade.Nome);
+        define(QStringLiteral("CODMUNICIPIO"), Endereco.Cidade.Codigo);
         define(QStringLiteral("ESTADO"), Endereco.UF.Sigla);
         define(QStringLiteral("EMAIL"), EMAIL);
+        define(QStringLiteral("TELEFONE"), TELEFONE);
     } catch (const TErro& e) {
         MostraMensagem(e.Mensagem());
         return false;

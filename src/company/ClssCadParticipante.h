@@ -29,6 +29,7 @@ public:
     TClssEndereco Endereco;
     QString Complemento; // the address's complement
     QString EMAIL;
+    QString TELEFONE;
 
     // Identifier -1, every text empty, CRT "3", address emptied.
     void Limpa();

@@ -122,6 +122,7 @@ bool TDMDaEmpresa::AbreEmpresa(TClssCadEmpresa& empresa) {
             EsquemaDaEmpresa::GaranteContadores(Banco);
             EsquemaDaEmpresa::GaranteIndices(Banco);
             EsquemaDaEmpresa::GaranteSomasMensais(Banco);
+            EsquemaDaEmpresa::GaranteConsultasDeCNPJ(Banco);
             // Every later statement sees the upgraded structure.
             if (ComandosComAutoCommit() != mudancas && !ConectaBD(bd))
                 return false;

@@ -543,6 +543,17 @@ void GaranteSomasMensais(TBancoDeDados& banco) {
     banco.ExecutaOperacao([](TTransacao& tr) { RefazSomasMensais(tr); });
 }
 
+void GaranteConsultasDeCNPJ(TBancoDeDados& banco) {
+    const TResultado r = banco.Consulta(
+        QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'CONSULTACNPJ'"));
+    if (r.linhas.first().at(0).toInt() > 0)
+        return;
+    banco.ExecutaComAutoCommit(
+        QStringLiteral("CREATE TABLE CONSULTACNPJ (CNPJ VARCHAR(14) CHARACTER SET WIN1252 NOT NULL, "
+                       "CONSULTADO TIMESTAMP NOT NULL, RESPOSTA BLOB SUB_TYPE TEXT CHARACTER SET UTF8, "
+                       "CONSTRAINT PK_CONSULTACNPJ PRIMARY KEY (CNPJ))"));
+}
+
 QString CaminhoDoModelo(const QString& diretorioDeDados) {
     return QDir::toNativeSeparators(QDir(diretorioDeDados).filePath(QStringLiteral("Dados/KWLxxx.FDB")));
 }
@@ -568,6 +579,7 @@ void CriaModeloDaEmpresa(const QString& caminho, const TCredenciais& credenciais
         }
         GaranteIndices(banco);
         GaranteSomasMensais(banco);
+        GaranteConsultasDeCNPJ(banco);
         banco.ExecutaOperacao([](TTransacao& tr) {
             tr.Executa(QStringLiteral("INSERT INTO VERSAODOBANCODADOS (VERSAOBD, DATA) VALUES (?, ?)"),
                        {VersaoAtual, QDateTime(DataDaVersaoAtual, QTime(0, 0))});

@@ -75,6 +75,12 @@ void GaranteIndices(TBancoDeDados& banco);
 // (RefazSomasMensais). Created when missing and filled from the entries; the version
 // key is not touched.
 void GaranteSomasMensais(TBancoDeDados& banco);
+// Answers of the company-registry lookup without browser (ConsultaRapidaCNPJ), kept so
+// that a second query of the same number within the configured days needs no network:
+// CONSULTACNPJ holds per CNPJ (14 characters, no punctuation, capitals) the moment of
+// the query and the service's JSON answer as it came. Created when missing; the version
+// key is not touched.
+void GaranteConsultasDeCNPJ(TBancoDeDados& banco);
 // ANOMES of a date, as the trigger computes it (0 for an empty date).
 int AnoMesDaData(const QDate& data);
 // Statements that rewrite the month sums from the entries inside `tr`: every account

@@ -6,11 +6,13 @@
 #include "common/Win1252.h"
 #include "company/CadastrosDaEmpresa.h"
 #include "company/ClssCadParticipante.h"
+#include "company/Municipios.h"
 #include "company/PacoteXML.h"
 #include "db/Contadores.h"
 #include "db/Notificador.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -415,8 +417,20 @@ bool TParticipantes::ImportaParticipantesEFD(const QString& arquivo, const TProg
                 o.Endereco.Numero = peca(11);
                 o.Complemento.clear();
                 o.Endereco.Bairro = peca(13);
-                // Field 8 (municipality code) is not stored: without a municipality
-                // register the city and state stay empty.
+                // Field 8, the IBGE municipality code, names the city and state. A code
+                // the table does not know is kept (seven digits only) with the city and
+                // state left empty.
+                const QString codigoDoMunicipio = peca(8);
+                const TMunicipio municipio = Municipios::PorCodigo(codigoDoMunicipio);
+                if (municipio.Achado()) {
+                    o.Endereco.Cidade.Codigo = municipio.Codigo;
+                    o.Endereco.Cidade.Nome = municipio.Nome;
+                    o.Endereco.UF.Sigla = municipio.UF;
+                } else if (codigoDoMunicipio.size() == 7 &&
+                           std::all_of(codigoDoMunicipio.cbegin(), codigoDoMunicipio.cend(),
+                                       [](QChar c) { return c.isDigit(); })) {
+                    o.Endereco.Cidade.Codigo = codigoDoMunicipio;
+                }
                 imp.Insere(tr, o);
             } catch (const TErro& e) {
                 if (e.Codigo() != 0)

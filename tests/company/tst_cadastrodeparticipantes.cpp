@@ -6,10 +6,12 @@
 
 #include "EmpresaDeTeste.h"
 #include "InteracaoRoteirizada.h"
+#include "ServidorHttpDeTeste.h"
 
 #include "sessao/SessaoAtual.h"
 #include "company/CadastrosDaEmpresa.h"
 #include "company/ClssAux.h"
+#include "company/ConsultaRapidaCNPJ.h"
 #include "company/DMDaEmpresa.h"
 #include "company/Participantes.h"
 #include "company/screens/CadastroDeParticipantes.h"
@@ -262,6 +264,72 @@ private slots:
         QCOMPARE(e.Linhas("SELECT NOME FROM PARTICIPANTES ORDER BY IDPARTICIPANTE"), nomes);
         // The grid shows what was stored.
         QCOMPARE(tela->mGrade->model()->rowCount(), nomes.size());
+        tela->close();
+    }
+
+    // "Consulta Rápida" against a local server answering like the open registry service:
+    // a new participant takes the code asked for and everything found (legal and trade
+    // name, address, municipality code, telephone, e-mail), after the answer is shown; a
+    // refused lookup shows its message and changes nothing.
+    void consultaRapida() {
+        TEmpresa e;
+        TInteracaoRoteirizada porta;
+        TServidorHttpDeTeste servidor;
+        QFile resposta(Fixture(QStringLiteral("../consultarapida/44111222000157.json")));
+        QVERIFY(resposta.open(QIODevice::ReadOnly));
+        servidor.rotas.insert(QStringLiteral("/cnpj/44111222000157"), {200, resposta.readAll(), false});
+        QPointer<TCadastroDeParticipantes> tela = Abre(e);
+        QCOMPARE(tela->mBotaoConsultaRapida->text(), QStringLiteral("Consulta &Rápida"));
+        tela->EnderecoConsultaRapida = servidor.Endereco() + QStringLiteral("/cnpj/{cnpj}");
+        tela->TempoLimiteConsultaRapidaMs = 5000;
+        QStringList perguntasDeCodigo;
+        tela->PedeCodigo = [&](const QString& pergunta, const QString&) {
+            perguntasDeCodigo << pergunta;
+            return QStringLiteral("M01");
+        };
+        tela->mBrowse->Novo();
+        QCoreApplication::processEvents();
+        DigitaCelula(*tela, "CPF_CNPJ", "44.111.222/0001-57");
+        QTest::mouseClick(tela->mBotaoConsultaRapida, Qt::LeftButton);
+        QCOMPARE(servidor.pedidos, QStringList{"/cnpj/44111222000157"});
+        QCOMPARE(perguntasDeCodigo, QStringList{"Novo Participante. Digite um codigo para o participante:"});
+        const QStringList mensagens = porta.Retira();
+        QCOMPARE(mensagens.size(), 2);
+        QVERIFY(mensagens.at(0).startsWith("CNPJ: 44.111.222/0001-57\nRazão social: ATACADO PAULISTANO LTDA\n"
+                                           "Nome fantasia: ATACADO PAULISTANO\n"));
+        QVERIFY(mensagens.at(0).endsWith("\n(consultado agora no serviço)"));
+        QCOMPARE(mensagens.at(1), QStringLiteral("Atenção: ATACADO PAULISTANO cadastrado!"));
+        const QString sql = "SELECT COD_PART, NOME, RAZ_SOCIAL, CPF_CNPJ, ENDERECO, NUMERO, BAIRRO, CEP, "
+                            "CODMUNICIPIO, CIDADE, ESTADO, TELEFONE, EMAIL, CRT FROM PARTICIPANTES "
+                            "WHERE IDPARTICIPANTE > 1";
+        const QStringList gravado{"M01|ATACADO PAULISTANO|ATACADO PAULISTANO LTDA|44.111.222/0001-57|"
+                                  "AVENIDA PAULISTA CONJ 51|1000|BELA VISTA|01310100|3550308|São Paulo|SP|"
+                                  "1133334444|contato@atacadopaulistano.com.br|3"};
+        QCOMPARE(e.Linhas(sql), gravado);
+
+        // The service refusing (and no kept answer used): its message, no question, the
+        // stored participant as it was.
+        servidor.rotas.insert(QStringLiteral("/cnpj/44111222000157"), {429, "Too Many Requests", false});
+        tela->DiasConsultaRapida = 0;
+        e.dm->Banco.Executa("UPDATE PARTICIPANTES SET CIDADE = 'SANTOS' WHERE IDPARTICIPANTE > 1");
+        e.par->TabelaCadParticipantes->Atualiza();
+        const TTabelaEditada& t = *e.par->TabelaCadParticipantes;
+        QVERIFY(tela->mBrowse->VaiParaLinha(t.Localiza("COD_PART", "M01"), t.Coluna("NOME")));
+        QTest::mouseClick(tela->mBotaoConsultaRapida, Qt::LeftButton);
+        QCOMPARE(porta.Retira(),
+                 QStringList{"Erro: o serviço da Consulta Rápida recusou a consulta por excesso de pedidos "
+                             "(limite atingido). Aguarde alguns minutos e tente de novo."});
+        QVERIFY(porta.perguntas.isEmpty());
+        QCOMPARE(e.Linhas("SELECT CIDADE FROM PARTICIPANTES WHERE IDPARTICIPANTE > 1"), QStringList{"SANTOS"});
+
+        // Within the kept days the stored answer serves again without network; the
+        // stored participant is overwritten only when confirmed.
+        tela->DiasConsultaRapida = 30;
+        porta.respostas << "S";
+        QTest::mouseClick(tela->mBotaoConsultaRapida, Qt::LeftButton);
+        QCOMPARE(servidor.pedidos.size(), 2);
+        QCOMPARE(porta.perguntas, QStringList{"Atenção: cadastro já existe! Atualiza e sobrescreve?"});
+        QCOMPARE(e.Linhas(sql), gravado);
         tela->close();
     }
 

@@ -97,7 +97,7 @@ private slots:
     void tabelasChavesEDominios() {
         TBancoDeDados& b = *mBancos.at(0);
         QCOMPARE(EmpresaDeTeste::Tabelas(b),
-                 (QStringList{"CADEMP", "CONTAS", "DEPARTAMENTOS", "DETAL", "FILIAIS", "GERAID", "MOVT1",
+                 (QStringList{"CADEMP", "CONSULTACNPJ", "CONTAS", "DEPARTAMENTOS", "DETAL", "FILIAIS", "GERAID", "MOVT1",
                               "MOVT2", "PARTICIPANTES", "SOMAMENSAL", "TIPOS", "VERSAODOBANCODADOS"}));
         QCOMPARE(EmpresaDeTeste::ChavePrimaria(b, "FILIAIS"), QStringLiteral("PK_FILIAIS:IDFILIAL"));
         QCOMPARE(EmpresaDeTeste::ChavePrimaria(b, "DEPARTAMENTOS"),

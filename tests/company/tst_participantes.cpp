@@ -148,6 +148,7 @@ private slots:
     void objetoSobrescreveSoQuandoConfirmado();
 
     void importaEFD();
+    void importaEFDPreencheMunicipio();
     void importaEFDParaNaLinhaInvalida_data();
     void importaEFDParaNaLinhaInvalida();
     void importaEFDCodificacoes_data();
@@ -465,16 +466,39 @@ void TstParticipantes::importaEFD() {
                  kPadrao,
                  QStringLiteral(
                      "F001|COMERCIO DE FERRAGEN|COMERCIO DE FERRAGENS SAO JOSE LTDA|11.222.333/0001-81|3|"
-                     "123456789012|RUA DAS FLORES SALA 2|1500|CENTRO|<null>|<null>|<null>"),
+                     "123456789012|RUA DAS FLORES SALA 2|1500|CENTRO|São Paulo|SP|3550308"),
                  QStringLiteral("C002|MARIA DA SILVA|MARIA DA SILVA|529.982.247-25|3|<null>|AV ATLANTICA|200|"
-                                "COPACABANA|<null>|<null>|<null>"),
+                                "COPACABANA|Rio de Janeiro|RJ|3304557"),
                  QStringLiteral("F003|TECNOLOGIA ALFA SERV|TECNOLOGIA ALFA SERVICOS DIGITAIS S A|12.ABC.345/"
-                                "01DE-35|3|ISENTO|RUA DA BAHIA ANDAR 3|12|LOURDES|<null>|<null>|<null>"),
+                                "01DE-35|3|ISENTO|RUA DA BAHIA ANDAR 3|12|LOURDES|Belo Horizonte|MG|3106200"),
                  QStringLiteral("F005|12.345.678/0001-95|COMERCIO DE FERRAGENS NOVA ERA|12.345.678/0001-95|3|"
                                 "<null>|<null>|<null>|<null>|<null>|<null>|<null>"),
              }));
     // The register shows what was stored.
     QCOMPARE(e.Tabela().Linhas(), 5);
+}
+
+// The municipality code of each "0150" line names the city and state from the shipped
+// table: names with accents and an apostrophe, the Federal District, a name longer than
+// the column (cut like every text of the register), a seven-digit code the table does
+// not know (kept, city and state empty) and a malformed one (nothing stored).
+void TstParticipantes::importaEFDPreencheMunicipio() {
+    TEmpresa e;
+    TInteracaoRoteirizada porta;
+    int gravados = 0;
+    QVERIFY(e.par->ImportaParticipantesEFD(Fixture(QStringLiteral("EFD_municipios.txt")), {}, &gravados));
+    QCOMPARE(gravados, 7);
+    QCOMPARE(porta.Retira(), (QStringList{QStringLiteral("Atenção: pronto para inciar a importação"),
+                                          QStringLiteral("Concluida a importação!")}));
+    QCOMPARE(e.Linhas(QStringLiteral("COD_PART, CIDADE, ESTADO, CODMUNICIPIO")),
+             (QStringList{QStringLiteral("00000000000000|<null>|<null>|<null>"),
+                          QStringLiteral("M01|São Paulo|SP|3550308"),
+                          QStringLiteral("M02|Brasília|DF|5300108"),
+                          QStringLiteral("M03|Fernando de Noronha|PE|2605459"),
+                          QStringLiteral("M04|Alta Floresta D'Oeste|RO|1100015"),
+                          QStringLiteral("M05|Vila Bela da Santíssima Trinda|MT|5105507"),
+                          QStringLiteral("M06|<null>|<null>|9999999"),
+                          QStringLiteral("M07|<null>|<null>|<null>")}));
 }
 
 void TstParticipantes::importaEFDParaNaLinhaInvalida_data() {

@@ -6,6 +6,7 @@
 #include "company/ClssAux.h"
 #include "company/ClssCadEmpresa.h"
 #include "company/ClssCadParticipante.h"
+#include "company/ConsultaRapidaCNPJ.h"
 #include "company/LeituraDoComprovante.h"
 #include "company/Participantes.h"
 #include "company/screens/DelegadosDosCadastros.h"
@@ -69,6 +70,10 @@ TCadastroDeParticipantes::TCadastroDeParticipantes(const TItemDoMenu& item, TPar
     mBotaoCNPJ = CriaBotaoDoCabecalho(
         QStringLiteral("CNPJ"), QStringLiteral("mBotaoCNPJ"), [this] { mBotaoCNPJClick(); },
         QStringLiteral("Importar da dados pelo CNPJ"));
+    mBotaoConsultaRapida = CriaBotaoDoCabecalho(
+        QStringLiteral("Consulta &Rápida"), QStringLiteral("mBotaoConsultaRapida"),
+        [this] { mBotaoConsultaRapidaClick(); },
+        QStringLiteral("Importar os dados pelo CNPJ de um serviço na internet, sem navegador"));
     PedeCodigo = [this](const QString& pergunta, const QString& padrao) {
         bool ok = false;
         const QString codigo =
@@ -157,6 +162,42 @@ TCadastroDeParticipantes::TConsulta& TCadastroDeParticipantes::Consulta() {
 }
 
 void TCadastroDeParticipantes::mBotaoCNPJClick() {
+    if (!Consulta()) {
+        MostraMensagem(MensagemSemConsulta);
+        return;
+    }
+    ConsultaEGrava(
+        [this](TClssAux& aux, const QString& cnpj) {
+            Consulta()(aux, cnpj, this);
+            return true;
+        },
+        false);
+}
+
+void TCadastroDeParticipantes::mBotaoConsultaRapidaClick() {
+    ConsultaEGrava(
+        [this](TClssAux& aux, const QString& cnpj) {
+            TConsultaRapidaCNPJ consulta(&Participantes().Empresa.Banco, EnderecoConsultaRapida, DiasConsultaRapida,
+                                         TempoLimiteConsultaRapidaMs);
+            TConsultaRapidaCNPJ::TResultadoDaConsulta r;
+            {
+                TCursorOcupado ocupado;
+                r = consulta.Consulta(cnpj, aux);
+            }
+            if (!r.ok) {
+                MostraMensagem(r.erro);
+                return false;
+            }
+            if (!r.aviso.isEmpty())
+                MostraMensagem(r.aviso);
+            MostraMensagem(TConsultaRapidaCNPJ::Resumo(aux, r));
+            return true;
+        },
+        true);
+}
+
+void TCadastroDeParticipantes::ConsultaEGrava(
+    const std::function<bool(TClssAux& aux, const QString& cnpj)>& consulta, bool completo) {
     TParticipantes& p = Participantes();
     TTabelaEditada& t = *p.TabelaCadParticipantes;
     const QModelIndex atual = IndiceDaTabela(mGrade ? mGrade->currentIndex() : QModelIndex());
@@ -169,14 +210,10 @@ void TCadastroDeParticipantes::mBotaoCNPJClick() {
         participante.LeDaLinhaAtual();
     if (participante.COD_PART.trimmed().isEmpty())
         participante.COD_PART = PedeCodigo(PerguntaCodigo, QStringLiteral("1"));
-    if (!Consulta()) {
-        MostraMensagem(MensagemSemConsulta);
-        return;
-    }
     const QVariant cpfCnpj = linha >= 0 ? t.Valor(linha, QStringLiteral("CPF_CNPJ")) : QVariant();
-    Consulta()(
-        aux, LeituraDoComprovante::SemPontuacao(cpfCnpj.isNull() ? QString() : cpfCnpj.toString()).trimmed(),
-        this);
+    if (!consulta(aux,
+                  LeituraDoComprovante::SemPontuacao(cpfCnpj.isNull() ? QString() : cpfCnpj.toString()).trimmed()))
+        return;
     if (!aux.NumeroFormatado.trimmed().isEmpty())
         participante.CPF_CNPJ = aux.NumeroFormatado.trimmed();
     participante.NOME = aux.Nome;
@@ -186,6 +223,17 @@ void TCadastroDeParticipantes::mBotaoCNPJClick() {
     participante.Endereco.Cep = aux.Endereco.Cep;
     participante.Endereco.Cidade.Nome = aux.Endereco.Cidade.Nome;
     participante.Endereco.UF.Sigla = aux.Endereco.UF.Sigla;
+    if (completo) {
+        // What the service did not give is kept as it was.
+        auto toma = [](QString& destino, const QString& achado) {
+            if (!achado.trimmed().isEmpty())
+                destino = achado.trimmed();
+        };
+        toma(participante.RAZ_SOCIAL, aux.RazaoSocial);
+        toma(participante.Endereco.Cidade.Codigo, aux.Endereco.Cidade.Codigo);
+        toma(participante.EMAIL, aux.Email);
+        toma(participante.TELEFONE, aux.Telefone);
+    }
     // Found nothing (window closed, page without the certificate): the participant stays.
     if (!participante.NOME.trimmed().isEmpty())
         participante.GravaComConfirmacao();

@@ -33,6 +33,7 @@ public:
     QPushButton* mBotaoExportar = nullptr;
     QPushButton* mBotaoImportar = nullptr;
     QPushButton* mBotaoCNPJ = nullptr;
+    QPushButton* mBotaoConsultaRapida = nullptr;
 
     // The file dialog of "Importar": (caption, folder and name pattern, filter) -> chosen
     // file, empty when none. Replaceable (tests).
@@ -51,14 +52,28 @@ public:
     static inline const QString MensagemSemConsulta =
         QStringLiteral("Erro: a consulta do CNPJ não está disponível neste programa.");
 
+    // "Consulta Rápida": the JSON company-registry service (TConsultaRapidaCNPJ) in place
+    // of the browser window. Empty or negative: the settings (tests point it at a local
+    // server).
+    QString EnderecoConsultaRapida;
+    int DiasConsultaRapida = -1;
+    int TempoLimiteConsultaRapidaMs = -1;
+
     void mBotaoImportarClick();
     void mBotaoExportarClick();
     void mBotaoCNPJClick();
+    void mBotaoConsultaRapidaClick();
 
 protected:
     void Monta() override;
 
 private:
+    // The lookup of both buttons for the grid's current participant: loads it (asking a
+    // code for a new one), runs `consulta` with its CNPJ without punctuation and, when it
+    // filled the carrier, copies what was found into the participant and stores it with
+    // confirmation. `completo`: the legal name, municipality code, e-mail and telephone
+    // found are taken too.
+    void ConsultaEGrava(const std::function<bool(TClssAux& aux, const QString& cnpj)>& consulta, bool completo);
     TParticipantes* mParticipantes;
     TClssCadEmpresa* mEmpresa;
 };

@@ -739,6 +739,79 @@ int main(int argc, char** argv) {
             gravacao.MedianaCpu(), double(depoisDeGravar.escritas - antesDeGravar.escritas) / medidas,
             insere.Texto().constData());
 
+        // The floor: the same rows (entry, type line, balance; the month-sum trigger
+        // fires as well) through statements prepared once, one transaction per entry,
+        // no identifier counter and no checks.
+        {
+            const qint64 maior = Escalar(QStringLiteral("SELECT MAX(IDMOVTO) FROM MOVT1")).toLongLong();
+            const qint64 maiorLinha =
+                Escalar(QStringLiteral("SELECT MAX(IDSUBMOVTO) FROM MOVT2")).toLongLong();
+            TMedidas cru;
+            TPaginas p0, p1;
+            {
+                TTransacaoFb preparo(banco.Anexo());
+                TInsercaoPreparada movt1(
+                    banco.Anexo(), preparo.Tr(),
+                    "INSERT INTO MOVT1 (IDMOVTO, CONTA, DATA, HISTORICO, NOMINAL, VALOR, TIPOLANC, "
+                    "DEPARTAMEN, "
+                    "LIBERACAO, CONCILIADO, CONCILIACA, OBSERVACAO, DIGITACAO, DIGITADOR, ALTERACAO) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                TInsercaoPreparada movt2(
+                    banco.Anexo(), preparo.Tr(),
+                    "INSERT INTO MOVT2 (IDSUBMOVTO, IDMOVTO, VALOR, TIPOLANC, DEPARTAMEN, "
+                    "DIGITACAO, DIGITADOR) VALUES (?, ?, ?, ?, ?, ?, ?)");
+                TInsercaoPreparada saldo(banco.Anexo(), preparo.Tr(),
+                                         "UPDATE CONTAS SET SALDO = SALDO + ? WHERE CONTA = ?");
+                preparo.Commit();
+                const QByteArray conta = kContaGrande.toUtf8();
+                p0 = Paginas(banco);
+                for (int i = 0; i < medidas; ++i) {
+                    const double valor = double(sorteio.Entre(100, 500000)) * (i % 2 == 0 ? 1 : -1);
+                    cru.Mede([&] {
+                        TTransacaoFb tr(banco.Anexo());
+                        movt1.Inteiro(0, maior + 1 + i);
+                        movt1.Texto(1, conta);
+                        movt1.Data(2, ultimoDia);
+                        movt1.Texto(3, QByteArray("VENDAS À VISTA CONFORME CUPONS DO DIA"));
+                        movt1.Nulo(4);
+                        movt1.Duplo(5, valor);
+                        movt1.Texto(6, QByteArray("01.01"));
+                        movt1.Nulo(7);
+                        movt1.Data(8, ultimoDia);
+                        movt1.Texto(9, QByteArray("N"));
+                        movt1.Nulo(10);
+                        movt1.Nulo(11);
+                        movt1.Carimbo(12, ultimoDia, 9);
+                        movt1.Texto(13, QByteArray("BENCH"));
+                        movt1.Carimbo(14, ultimoDia, 9);
+                        movt1.Executa(tr.Tr());
+                        movt2.Inteiro(0, maiorLinha + 1 + i);
+                        movt2.Inteiro(1, maior + 1 + i);
+                        movt2.Duplo(2, valor);
+                        movt2.Texto(3, QByteArray("01.01"));
+                        movt2.Nulo(4);
+                        movt2.Carimbo(5, ultimoDia, 9);
+                        movt2.Texto(6, QByteArray("BENCH"));
+                        movt2.Executa(tr.Tr());
+                        saldo.Duplo(0, valor);
+                        saldo.Texto(1, conta);
+                        saldo.Executa(tr.Tr());
+                        tr.Commit();
+                    });
+                }
+                p1 = Paginas(banco);
+            }
+            // The counters follow the rows written around them.
+            AcertaContador(banco, QStringLiteral("MOVT1"), QStringLiteral("IDMOVTO"), maior + medidas);
+            AcertaContador(banco, QStringLiteral("MOVT2"), QStringLiteral("IDSUBMOVTO"),
+                           maiorLinha + medidas);
+            std::printf(
+                "   piso, as mesmas linhas com comandos preparados uma vez, uma transação por lançamento: "
+                "mediana %.1f ms, p95 %.1f ms, cpu %.1f ms, %.1f páginas escritas\n",
+                cru.Mediana(), Percentil(cru.parede, 0.95), cru.MedianaCpu(),
+                double(p1.escritas - p0.escritas) / medidas);
+        }
+
         // 2. The account view from a start date that gives about 10,000 rows, with its
         // running balances (the reload of the entry screen).
         const qint64 alvoDeLinhas = std::min<qint64>(kLinhasDoExtrato, naGrande);

@@ -282,12 +282,21 @@ QVariant LeColuna(IMessageMetadata* meta, unsigned i, const unsigned char* buf, 
 // A prepared statement with its parameters bound.
 class TComando {
 public:
-    TComando(IAttachment* anexo, ITransaction* tr, const QString& sql, const QVariantList& params)
+    // `preparado`: a statement kept by the attachment, used and left prepared; null
+    // prepares `sql` for this run alone.
+    TComando(IAttachment* anexo, ITransaction* tr, const QString& sql, const QVariantList& params,
+             IStatement* preparado = nullptr)
         : mAnexo(anexo), mTr(tr) {
         TStatus st;
-        const QByteArray texto = sql.toUtf8();
-        mComando = TRefFb<IStatement>(
-            anexo->prepare(&st, tr, 0, texto.constData(), kDialeto, IStatement::PREPARE_PREFETCH_METADATA));
+        if (preparado) {
+            preparado->addRef();
+            mComando = TRefFb<IStatement>(preparado);
+            mGuardado = true;
+        } else {
+            const QByteArray texto = sql.toUtf8();
+            mComando = TRefFb<IStatement>(anexo->prepare(&st, tr, 0, texto.constData(), kDialeto,
+                                                         IStatement::PREPARE_PREFETCH_METADATA));
+        }
         TRefFb<IMessageMetadata> entrada(mComando->getInputMetadata(&st));
         const unsigned n = entrada->getCount(&st);
         if (n != unsigned(params.size()))
@@ -298,7 +307,7 @@ public:
             MontaEntrada(entrada.get(), params);
     }
     ~TComando() {
-        if (mComando.get()) {
+        if (mComando.get() && !mGuardado) {
             try {
                 TStatus st;
                 mComando->free(&st);
@@ -439,6 +448,7 @@ private:
 
     IAttachment* mAnexo;
     ITransaction* mTr;
+    bool mGuardado = false;
     TRefFb<IStatement> mComando;
     TRefFb<IMessageMetadata> mMetaEntrada;
     std::vector<unsigned char> mEntrada;
@@ -465,8 +475,9 @@ void ExecutaPreparado(TComando& cmd, ITransaction* tr, IMessageMetadata* saida, 
     }
 }
 
-TResultado LeResultado(IAttachment* anexo, ITransaction* tr, const QString& sql, const QVariantList& params) {
-    TComando cmd(anexo, tr, sql, params);
+TResultado LeResultado(IAttachment* anexo, ITransaction* tr, const QString& sql, const QVariantList& params,
+                       IStatement* preparado = nullptr) {
+    TComando cmd(anexo, tr, sql, params, preparado);
     TStatus st;
     TRefFb<IMessageMetadata> saida(cmd.Comando()->getOutputMetadata(&st));
     TResultado r;
@@ -484,9 +495,13 @@ TResultado LeResultado(IAttachment* anexo, ITransaction* tr, const QString& sql,
     return r;
 }
 
-int ExecutaComando(IAttachment* anexo, ITransaction* tr, const QString& sql, const QVariantList& params) {
-    TComando cmd(anexo, tr, sql, params);
+int ExecutaComando(IAttachment* anexo, ITransaction* tr, const QString& sql, const QVariantList& params,
+                   IStatement* preparado = nullptr, TBancoDeDados* banco = nullptr) {
+    TComando cmd(anexo, tr, sql, params, preparado);
     TStatus st;
+    // A change of the structure would find the tables of the kept statements in use.
+    if (banco && cmd.Comando()->getType(&st) == isc_info_sql_stmt_ddl)
+        banco->EsqueceComandos();
     TRefFb<IMessageMetadata> saida(cmd.Comando()->getOutputMetadata(&st));
     std::vector<unsigned char> buf(saida->getMessageLength(&st));
     ExecutaPreparado(cmd, tr, saida.get(), saida->getCount(&st), buf, [] {});
@@ -584,7 +599,7 @@ TResultado TTransacao::Consulta(const QString& sql, const QVariantList& parametr
 int TTransacao::Executa(TBancoDeDados& banco, const QString& sql, const QVariantList& parametros) {
     ConfereAtiva();
     try {
-        return ExecutaComando(Banco(banco).Anexo(), mTransacao, sql, parametros);
+        return ExecutaComando(Banco(banco).Anexo(), mTransacao, sql, parametros, nullptr, &banco);
     } catch (const FbException& e) {
         Lanca(e);
     }
@@ -597,6 +612,124 @@ TResultado TTransacao::Consulta(TBancoDeDados& banco, const QString& sql, const 
     } catch (const FbException& e) {
         Lanca(e);
     }
+}
+
+int TTransacao::Executa(const TComandoGuardado& comando, const QVariantList& parametros) {
+    ConfereAtiva();
+    TBancoDeDados& banco = *mBancos.front();
+    try {
+        return ExecutaComando(banco.Anexo(), mTransacao, comando.sql, parametros,
+                              banco.ComandoPreparado(comando.sql, mTransacao));
+    } catch (const FbException& e) {
+        banco.EsqueceComando(comando.sql);
+        Lanca(e);
+    }
+}
+
+TResultado TTransacao::Consulta(const TComandoGuardado& comando, const QVariantList& parametros) {
+    ConfereAtiva();
+    TBancoDeDados& banco = *mBancos.front();
+    try {
+        return LeResultado(banco.Anexo(), mTransacao, comando.sql, parametros,
+                           banco.ComandoPreparado(comando.sql, mTransacao));
+    } catch (const FbException& e) {
+        banco.EsqueceComando(comando.sql);
+        Lanca(e);
+    }
+}
+
+void TTransacao::Percorre(const QString& sql, const QVariantList& parametros,
+                          const std::function<void(const TLinhaLida&)>& linha) {
+    ConfereAtiva();
+    try {
+        TComando cmd(mBancos.front()->Anexo(), mTransacao, sql, parametros);
+        TStatus st;
+        TRefFb<IMessageMetadata> saida(cmd.Comando()->getOutputMetadata(&st));
+        const unsigned n = saida->getCount(&st);
+        std::vector<TLinhaLida::TColuna> colunas;
+        colunas.reserve(n);
+        for (unsigned i = 0; i < n; ++i)
+            colunas.push_back({saida->getType(&st, i) & ~1u, unsigned(-saida->getScale(&st, i)),
+                               saida->getOffset(&st, i), saida->getNullOffset(&st, i),
+                               saida->getLength(&st, i)});
+        std::vector<unsigned char> buf(saida->getMessageLength(&st));
+        TLinhaLida lida;
+        lida.mColunas = &colunas;
+        lida.mBuffer = buf.data();
+        ExecutaPreparado(cmd, mTransacao, saida.get(), n, buf, [&] { linha(lida); });
+    } catch (const FbException& e) {
+        Lanca(e);
+    }
+}
+
+bool TLinhaLida::Nulo(int coluna) const {
+    return *reinterpret_cast<const short*>(mBuffer + mColunas->at(size_t(coluna)).nulo) != 0;
+}
+
+QByteArrayView TLinhaLida::Texto(int coluna) const {
+    const TColuna& c = mColunas->at(size_t(coluna));
+    if (Nulo(coluna))
+        return {};
+    const unsigned char* p = mBuffer + c.deslocamento;
+    if (c.tipo == SQL_VARYING) {
+        unsigned short n = 0;
+        std::memcpy(&n, p, sizeof n);
+        return QByteArrayView(reinterpret_cast<const char*>(p + 2), n);
+    }
+    if (c.tipo == SQL_TEXT)
+        return QByteArrayView(reinterpret_cast<const char*>(p), qsizetype(c.tamanho));
+    throw TErro(QStringLiteral("Erro: a coluna %1 não é texto").arg(coluna + 1));
+}
+
+double TLinhaLida::Numero(int coluna) const {
+    const TColuna& c = mColunas->at(size_t(coluna));
+    if (Nulo(coluna))
+        return 0;
+    const unsigned char* p = mBuffer + c.deslocamento;
+    double escala = 1;
+    for (unsigned i = 0; i < c.escala; ++i)
+        escala *= 10;
+    switch (c.tipo) {
+    case SQL_DOUBLE: {
+        double x;
+        std::memcpy(&x, p, sizeof x);
+        return x;
+    }
+    case SQL_FLOAT: {
+        float x;
+        std::memcpy(&x, p, sizeof x);
+        return x;
+    }
+    case SQL_SHORT: {
+        ISC_SHORT x;
+        std::memcpy(&x, p, sizeof x);
+        return double(x) / escala;
+    }
+    case SQL_LONG: {
+        ISC_LONG x;
+        std::memcpy(&x, p, sizeof x);
+        return double(x) / escala;
+    }
+    case SQL_INT64: {
+        ISC_INT64 x;
+        std::memcpy(&x, p, sizeof x);
+        return double(x) / escala;
+    }
+    default:
+        throw TErro(QStringLiteral("Erro: a coluna %1 não é numérica").arg(coluna + 1));
+    }
+}
+
+QDate TLinhaLida::Data(int coluna) const {
+    const TColuna& c = mColunas->at(size_t(coluna));
+    if (Nulo(coluna))
+        return {};
+    ISC_DATE d;
+    if (c.tipo == SQL_TYPE_DATE || c.tipo == SQL_TIMESTAMP)
+        std::memcpy(&d, mBuffer + c.deslocamento, sizeof d);
+    else
+        throw TErro(QStringLiteral("Erro: a coluna %1 não é data").arg(coluna + 1));
+    return QDate::fromJulianDay(qint64(d) + kJulianoBase);
 }
 
 void TTransacao::Commit() {
@@ -683,6 +816,7 @@ void TBancoDeDados::AjustaCache() {
             QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
                            "AND MON$SYSTEM_FLAG = 0"));
         if (outros.Escalar().toLongLong() == 0) {
+            EsqueceComandos();
             TStatus st;
             mAnexo->detach(&st);
             mAnexo = nullptr;
@@ -729,9 +863,39 @@ void TBancoDeDados::CriaBanco(const QString& conexao, const TCredenciais& creden
     }
 }
 
+IStatement* TBancoDeDados::ComandoPreparado(const QString& sql, ITransaction* tr) {
+    if (IStatement* guardado = mComandosGuardados.value(sql))
+        return guardado;
+    TStatus st;
+    const QByteArray texto = sql.toUtf8();
+    IStatement* novo =
+        mAnexo->prepare(&st, tr, 0, texto.constData(), kDialeto, IStatement::PREPARE_PREFETCH_METADATA);
+    mComandosGuardados.insert(sql, novo);
+    return novo;
+}
+
+void TBancoDeDados::EsqueceComando(const QString& sql) {
+    IStatement* guardado = mComandosGuardados.take(sql);
+    if (!guardado)
+        return;
+    try {
+        TStatus st;
+        guardado->free(&st);
+    } catch (const FbException&) {
+        guardado->release();
+    }
+}
+
+void TBancoDeDados::EsqueceComandos() {
+    const QStringList textos = mComandosGuardados.keys();
+    for (const QString& sql : textos)
+        EsqueceComando(sql);
+}
+
 void TBancoDeDados::Desconecta() {
     if (!mAnexo)
         return;
+    EsqueceComandos();
     try {
         TStatus st;
         mAnexo->detach(&st);

@@ -12,11 +12,14 @@
 //
 // Every failure is thrown as TErro carrying Firebird's message and its error code.
 // No Firebird object outlives the call that made it, whether the call returns or
-// throws.
+// throws, except the statements a connection keeps prepared (TComandoGuardado),
+// which end with the connection.
 
 #include "common/Erro.h"
 
+#include <QByteArrayView>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -31,6 +34,7 @@
 namespace Firebird {
 class IAttachment;
 class ITransaction;
+class IStatement;
 } // namespace Firebird
 
 // Who connects to the databases. Never built into the program: read from the
@@ -58,6 +62,34 @@ public:
 // instead of waiting for it.
 enum class TModoTransacao { Escrita, Leitura, EscritaSemEspera };
 
+// One row of TTransacao::Percorre, read in place: valid only during the call that
+// receives it. Columns by position.
+class TLinhaLida {
+public:
+    bool Nulo(int coluna) const;
+    // Text as the connection sends it (UTF-8), without copying.
+    QByteArrayView Texto(int coluna) const;
+    // A number of any numeric type (integers and NUMERIC with their scale); 0 when null.
+    double Numero(int coluna) const;
+    // A date, timestamp's date included; an invalid date when null.
+    QDate Data(int coluna) const;
+
+private:
+    friend class TTransacao;
+    struct TColuna {
+        unsigned tipo, escala, deslocamento, nulo, tamanho;
+    };
+    const std::vector<TColuna>* mColunas = nullptr;
+    const unsigned char* mBuffer = nullptr;
+};
+
+// A statement its connection keeps prepared after the first run (until it disconnects):
+// for the few writes and lookups repeated on every entry, parsed and planned once.
+// Any failure running it drops it, so the next run prepares it again.
+struct TComandoGuardado {
+    QString sql;
+};
+
 class TBancoDeDados;
 
 class TTransacao {
@@ -80,6 +112,13 @@ public:
     // The same in `banco`, which must be one of the transaction's databases.
     int Executa(TBancoDeDados& banco, const QString& sql, const QVariantList& parametros = {});
     TResultado Consulta(TBancoDeDados& banco, const QString& sql, const QVariantList& parametros = {});
+    // Runs a query in the first database of the transaction and hands its rows to
+    // `linha` one at a time, keeping none of them: a pass over a large table.
+    void Percorre(const QString& sql, const QVariantList& parametros,
+                  const std::function<void(const TLinhaLida&)>& linha);
+    // The same with a statement kept prepared, in the first database of the transaction.
+    int Executa(const TComandoGuardado& comando, const QVariantList& parametros = {});
+    TResultado Consulta(const TComandoGuardado& comando, const QVariantList& parametros = {});
 
     // Commits every database of the transaction. A transaction commits once: a second
     // Commit, or one after Rollback, throws.
@@ -150,9 +189,16 @@ public:
 
     Firebird::IAttachment* Anexo() const { return mAnexo; }
 
+    // The kept statement of `sql`, prepared in `tr` on its first use; dropped by
+    // EsqueceComando and, all of them, when the connection ends.
+    Firebird::IStatement* ComandoPreparado(const QString& sql, Firebird::ITransaction* tr);
+    void EsqueceComando(const QString& sql);
+    void EsqueceComandos();
+
 private:
     void AjustaCache();
 
+    QHash<QString, Firebird::IStatement*> mComandosGuardados;
     Firebird::IAttachment* mAnexo = nullptr;
     QString mConexao;
     TCredenciais mCredenciais;

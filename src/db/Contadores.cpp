@@ -33,9 +33,11 @@ namespace {
 qint64 PassoDoContador(TTransacao& tr, const TPedidoDeIdentificadores& p, TModoDoContador modo) {
     const QString& tabela = p.tabela;
     const QString& campo = p.campo;
-    const TResultado r = tr.Consulta(
-        QStringLiteral("SELECT IDGERAID, ID FROM GERAID WHERE (TABELA = ?) AND (CAMPO = ?) ORDER BY ID"),
-        {tabela, campo});
+    static const TComandoGuardado kLeContador{
+        QStringLiteral("SELECT IDGERAID, ID FROM GERAID WHERE (TABELA = ?) AND (CAMPO = ?) ORDER BY ID")};
+    static const TComandoGuardado kAvancaContador{
+        QStringLiteral("UPDATE GERAID SET ID = ? WHERE IDGERAID = ? AND ID IS NOT DISTINCT FROM ?")};
+    const TResultado r = tr.Consulta(kLeContador, {tabela, campo});
     if (r.Vazio()) {
         const QVariant ultimo = tr.Consulta(QStringLiteral("SELECT MAX(IDGERAID) FROM GERAID")).Escalar();
         qint64 g = ultimo.isNull() ? 0 : ultimo.toLongLong();
@@ -59,9 +61,7 @@ qint64 PassoDoContador(TTransacao& tr, const TPedidoDeIdentificadores& p, TModoD
     qint64 a = ParaInteiro(antigo);
     if (modo == TModoDoContador::Empresa && a <= 0)
         a = MaiorChave(tr, tabela, campo);
-    const int n =
-        tr.Executa(QStringLiteral("UPDATE GERAID SET ID = ? WHERE IDGERAID = ? AND ID IS NOT DISTINCT FROM ?"),
-                   {QString::number(a + p.quantidade), id, antigo});
+    const int n = tr.Executa(kAvancaContador, {QString::number(a + p.quantidade), id, antigo});
     if (n != 1)
         throw TErro(QStringLiteral("Erro: contador %1.%2 alterado por outra estação").arg(tabela, campo),
                     kCounterMoved);
@@ -98,4 +98,16 @@ qint64 ReservaIdentificadores(TBancoDeDados& banco, const QString& tabela, const
                               TModoDoContador modo, int quantos) {
     return ProximosIdentificadores(banco, {TPedidoDeIdentificadores{tabela, campo, std::max(1, quantos)}}, modo)
         .first();
+}
+
+bool DevolveIdentificadores(TBancoDeDados& banco, const QString& tabela, const QString& campo,
+                            qint64 primeiro, qint64 ultimo) {
+    if (primeiro > ultimo)
+        return true;
+    int n = 0;
+    banco.ExecutaOperacao([&](TTransacao& tr) {
+        n = tr.Executa(QStringLiteral("UPDATE GERAID SET ID = ? WHERE TABELA = ? AND CAMPO = ? AND ID = ?"),
+                       {QString::number(primeiro - 1), tabela, campo, QString::number(ultimo)});
+    });
+    return n > 0;
 }

@@ -38,3 +38,9 @@ QList<qint64> ProximosIdentificadores(TBancoDeDados& banco, const QList<TPedidoD
 // rows in one transaction) and returns the first of them.
 qint64 ReservaIdentificadores(TBancoDeDados& banco, const QString& tabela, const QString& campo,
                               TModoDoContador modo, int quantos);
+
+// Gives back the identifiers `primeiro`..`ultimo` of a reservation that were not used:
+// the counter returns to `primeiro - 1` only when it still holds `ultimo` (no other
+// workstation took identifiers since); otherwise they stay unused. True when given back.
+bool DevolveIdentificadores(TBancoDeDados& banco, const QString& tabela, const QString& campo, qint64 primeiro,
+                            qint64 ultimo);

@@ -105,9 +105,20 @@ void ColunasCalculadas(TResultado& r) {
 
 // Relative update, rounded to the four decimals of the record objects so that
 // thousands of updates leave no floating-point dust in the balance.
-const QString kSqlSomaAoSaldo =
+const TComandoGuardado kSqlSomaAoSaldo{
     QStringLiteral("UPDATE CONTAS SET SALDO = CAST(COALESCE(SALDO, 0.00) + CAST(? AS DOUBLE PRECISION) AS "
-                   "NUMERIC(18,4)) WHERE CONTA = ?");
+                   "NUMERIC(18,4)) WHERE CONTA = ?")};
+const TComandoGuardado kSqlLeSaldo{QStringLiteral("SELECT FIRST 1 SALDO FROM CONTAS WHERE CONTA = ?")};
+
+// The statements of every new entry, kept prepared by the connection.
+const TComandoGuardado kSqlContaExiste{QStringLiteral("SELECT COUNT(*) FROM CONTAS WHERE CONTA = ?")};
+const TComandoGuardado kSqlInsereLancamento{
+    QStringLiteral("INSERT INTO MOVT1 (IDMOVTO, CONTA, DATA, HISTORICO, NOMINAL, VALOR, TIPOLANC, "
+                   "DEPARTAMEN, LIBERACAO, CONCILIADO, CONCILIACA, OBSERVACAO, DIGITACAO, "
+                   "DIGITADOR, ALTERACAO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")};
+const TComandoGuardado kSqlInsereLinhaDeTipo{
+    QStringLiteral("INSERT INTO MOVT2 (IDSUBMOVTO, IDMOVTO, VALOR, TIPOLANC, DEPARTAMEN, "
+                   "DIGITACAO, DIGITADOR) VALUES (?, ?, ?, ?, ?, ?, ?)")};
 
 QDateTime Hoje() {
     return QDateTime(QDate::currentDate(), QTime(0, 0));
@@ -235,6 +246,7 @@ bool TDMMovimento::AbreMovimento() {
 
 void TDMMovimento::FechaMovimento() {
     mAberto = false;
+    mBloco = {};
     mLancamento.reset();
     TabelaMovDiarioBrowse.Fecha();
     CDSetDivideTipos.Limpa();
@@ -322,7 +334,37 @@ QList<TLinhaDeTipo> TDMMovimento::LinhasDeTipo(qint64 idMovto) {
     return linhas;
 }
 
+void TDMMovimento::ReservaIdentificadores(int quantos) {
+    DevolveIdentificadores();
+    if (quantos < 1)
+        return;
+    const QList<qint64> ids =
+        ProximosIdentificadores(Banco(),
+                                {{QStringLiteral("MOVT1"), QStringLiteral("IDMOVTO"), quantos},
+                                 {QStringLiteral("MOVT2"), QStringLiteral("IDSUBMOVTO"), quantos}},
+                                TModoDoContador::Empresa);
+    mBloco = {ids.at(0), ids.at(0) + quantos - 1, ids.at(0), ids.at(1)};
+}
+
+void TDMMovimento::DevolveIdentificadores() {
+    const TBloco bloco = mBloco;
+    mBloco = {};
+    if (bloco.proximo > bloco.ultimo)
+        return;
+    const qint64 usados = bloco.proximo - bloco.primeiro;
+    const qint64 total = bloco.ultimo - bloco.primeiro + 1;
+    ::DevolveIdentificadores(Banco(), QStringLiteral("MOVT1"), QStringLiteral("IDMOVTO"), bloco.proximo,
+                             bloco.ultimo);
+    ::DevolveIdentificadores(Banco(), QStringLiteral("MOVT2"), QStringLiteral("IDSUBMOVTO"),
+                             bloco.linha + usados, bloco.linha + total - 1);
+}
+
 qint64 TDMMovimento::NovoIdMovto() {
+    if (mBloco.proximo <= mBloco.ultimo) {
+        const qint64 id = mBloco.proximo++;
+        mLinhaReservada = {id, mBloco.linha + (id - mBloco.primeiro)};
+        return id;
+    }
     // The entry's identifier and the one of its first type line in one counter
     // transaction: the entry then costs one counter commit and its own.
     const QList<qint64> ids = ProximosIdentificadores(
@@ -392,7 +434,7 @@ void TDMMovimento::ConfereDivisao(const TLancamento& l, const QList<TParteDaDivi
 }
 
 void TDMMovimento::ConfereConta(TTransacao& tr, const QString& conta) const {
-    const TResultado r = tr.Consulta(QStringLiteral("SELECT COUNT(*) FROM CONTAS WHERE CONTA = ?"), {conta});
+    const TResultado r = tr.Consulta(kSqlContaExiste, {conta});
     if (r.Escalar().toLongLong() == 0)
         throw TErro(QStringLiteral("Erro: conta ") + conta +
                     QStringLiteral(" não encontrada e não lançada!"));
@@ -408,14 +450,18 @@ void TDMMovimento::Avisa(bool saldos) {
 
 void TDMMovimento::Insere(TTransacao& tr, const TLancamento& l, const QList<TParteDaDivisao>& partes) {
     ConfereConta(tr, l.Conta);
-    tr.Executa(QStringLiteral("INSERT INTO MOVT1 (IDMOVTO, CONTA, DATA, HISTORICO, NOMINAL, VALOR, TIPOLANC, "
-                              "DEPARTAMEN, LIBERACAO, CONCILIADO, CONCILIACA, OBSERVACAO, DIGITACAO, "
-                              "DIGITADOR, ALTERACAO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               {l.IdMovto, l.Conta, ParamData(l.Data), l.Historico, l.Nominal, l.Valor.ParaDouble(),
-                l.TipoLancamento, l.Departamento, ParamData(l.Liberacao), l.Conciliado,
-                ParamData(l.DataConciliacao), ParamTextoLongo(l.Observacao), l.Digitacao, l.Digitador,
-                l.Alteracao});
-    EscreveLinhas(tr, l, partes);
+    tr.Executa(kSqlInsereLancamento, {l.IdMovto, l.Conta, ParamData(l.Data), l.Historico, l.Nominal,
+                                      l.Valor.ParaDouble(), l.TipoLancamento, l.Departamento,
+                                      ParamData(l.Liberacao), l.Conciliado, ParamData(l.DataConciliacao),
+                                      ParamTextoLongo(l.Observacao), l.Digitacao, l.Digitador, l.Alteracao});
+    if (l.TipoLancamento == TipoDividido) {
+        GravaDivisao(tr, l, partes);
+        return;
+    }
+    // A new entry has no type line yet: its one line is written without looking.
+    tr.Executa(kSqlInsereLinhaDeTipo,
+               {NovoIdSubMovto(), l.IdMovto, l.Valor.ParaDouble(), l.TipoLancamento, l.Departamento,
+                QDateTime::currentDateTime(), SessaoAtual().Digitador()});
 }
 
 void TDMMovimento::EscreveLinhas(TTransacao& tr, const TLancamento& l, const QList<TParteDaDivisao>& partes) {
@@ -430,8 +476,7 @@ void TDMMovimento::GravaTipoUnico(TTransacao& tr, const TLancamento& l) {
         QStringLiteral("SELECT IDSUBMOVTO FROM MOVT2 WHERE IDMOVTO = ? ORDER BY IDSUBMOVTO"), {l.IdMovto});
     const double valor = l.Valor.ParaDouble();
     if (existentes.Vazio()) {
-        tr.Executa(QStringLiteral("INSERT INTO MOVT2 (IDSUBMOVTO, IDMOVTO, VALOR, TIPOLANC, DEPARTAMEN, "
-                                  "DIGITACAO, DIGITADOR) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+        tr.Executa(kSqlInsereLinhaDeTipo,
                    {NovoIdSubMovto(), l.IdMovto, valor, l.TipoLancamento, l.Departamento,
                     QDateTime::currentDateTime(), SessaoAtual().Digitador()});
         return;
@@ -463,8 +508,7 @@ void TDMMovimento::GravaDivisao(TTransacao& tr, const TLancamento& l, const QLis
                  SessaoAtual().Digitador(), id});
             sobrando.remove(id);
         } else {
-            tr.Executa(QStringLiteral("INSERT INTO MOVT2 (IDSUBMOVTO, IDMOVTO, VALOR, TIPOLANC, DEPARTAMEN, "
-                                      "DIGITACAO, DIGITADOR) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            tr.Executa(kSqlInsereLinhaDeTipo,
                        {NovoIdSubMovto(), l.IdMovto, valor, p.TipoLancamento, l.Departamento,
                         QDateTime::currentDateTime(), SessaoAtual().Digitador()});
         }
@@ -476,8 +520,7 @@ void TDMMovimento::GravaDivisao(TTransacao& tr, const TLancamento& l, const QLis
 
 TDinheiro TDMMovimento::SomaAoSaldo(TTransacao& tr, const QString& conta, const TDinheiro& valor) {
     tr.Executa(kSqlSomaAoSaldo, {valor.ParaDouble(), conta});
-    return TDinheiro::DeVariant(
-        tr.Consulta(QStringLiteral("SELECT FIRST 1 SALDO FROM CONTAS WHERE CONTA = ?"), {conta}).Escalar());
+    return TDinheiro::DeVariant(tr.Consulta(kSqlLeSaldo, {conta}).Escalar());
 }
 
 // --- writes ------------------------------------------------------------------------------------

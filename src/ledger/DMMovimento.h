@@ -132,8 +132,17 @@ public:
     std::optional<TLancamento> LeLancamento(qint64 idMovto);
     QList<TLinhaDeTipo> LinhasDeTipo(qint64 idMovto);
 
-    // A new IDMOVTO from the company counter.
+    // A new IDMOVTO from the company counter (or from the reserved block).
     qint64 NovoIdMovto();
+    // For a run of many entries in one process: takes `quantos` entry identifiers and as
+    // many for their first type lines in one counter step; NovoIdMovto hands them out
+    // until they run out and then goes back to the counter one entry at a time.
+    void ReservaIdentificadores(int quantos);
+    // Identifiers reserved and not used so far.
+    int IdentificadoresReservados() const { return int(mBloco.ultimo - mBloco.proximo + 1); }
+    // Gives the unused part of the block back to the counters when no other
+    // workstation took identifiers since (otherwise it stays unused) and forgets it.
+    void DevolveIdentificadores();
 
     // --- writes ---------------------------------------------------------------------------
 
@@ -228,6 +237,14 @@ private:
     // (IDMOVTO, IDSUBMOVTO) taken together by NovoIdMovto: the first type line of that
     // entry uses it.
     std::pair<qint64, qint64> mLinhaReservada{-1, -1};
+    // Block of ReservaIdentificadores: entry identifiers proximo..ultimo, and the type
+    // line of each at the same distance from `linha` (the first line's).
+    struct TBloco {
+        qint64 proximo = 0;
+        qint64 ultimo = -1;
+        qint64 primeiro = 0;
+        qint64 linha = 0;
+    } mBloco;
 };
 
 // The process-wide entries module, on the process-wide company module.

@@ -8,6 +8,7 @@
 #include "InteracaoRoteirizada.h"
 
 #include "company/EsquemaDaEmpresa.h"
+#include "db/Contadores.h"
 #include "ledger/LiberacaoDoMovimento.h"
 #include "sessao/SessaoAtual.h"
 
@@ -338,6 +339,74 @@ private slots:
         confere("banco antigo");
         f.Lanca("CX", {2026, 4, 2}, "1");
         confere("depois de criadas");
+    }
+
+    // A run of entries on a reserved block of identifiers, with the statements kept
+    // prepared between entries and a refusal in the middle: identifiers come from the
+    // block in order, each entry has its one type line, balances and month sums stay
+    // equal to sums computed apart, and the unused part of the block goes back to the
+    // counters unless another workstation took identifiers meanwhile.
+    void blocoDeIdentificadores() {
+        TInteracaoRoteirizada porta;
+        TEmpresaDoMovimento f;
+        auto contador = [&](const char* tabela) {
+            return f.Banco()
+                .Consulta(QStringLiteral("SELECT CAST(ID AS BIGINT) FROM GERAID WHERE TABELA = ?"),
+                          {QString::fromLatin1(tabela)})
+                .Escalar()
+                .toLongLong();
+        };
+        const qint64 primeiro = f.Lanca("CX", {2026, 1, 5}, "10");
+        f.mov->ReservaIdentificadores(5);
+        QCOMPARE(f.mov->IdentificadoresReservados(), 5);
+        QCOMPARE(contador("MOVT1"), primeiro + 5);
+        const qint64 a = f.Lanca("CX", {2026, 1, 31}, "100,1234");
+        const qint64 b = f.Lanca("BB", {2026, 2, 1}, "-30,05", "02.01");
+        {
+            // An account that does not exist: refused inside the transaction, after the
+            // entry took its identifier.
+            TClssMovtoDiario r(*f.mov);
+            r.Conta = QStringLiteral("NAOEXISTE");
+            r.Data = QDateTime(QDate(2026, 2, 2), QTime(10, 0));
+            r.Historico = QStringLiteral("VENDA");
+            r.Valor = Reais("7");
+            r.TipoLancamento = QStringLiteral("01.01");
+            r.Departamento = QStringLiteral("1");
+            QVERIFY_THROWS_EXCEPTION(TErro, r.Grava());
+        }
+        const qint64 c = f.Lanca("CX", {2026, 2, 3}, "0,0001");
+        QCOMPARE((QList<qint64>{a, b, c}), (QList<qint64>{primeiro + 1, primeiro + 2, primeiro + 4}));
+        QCOMPARE(f.mov->IdentificadoresReservados(), 1);
+        f.mov->DevolveIdentificadores();
+        QCOMPARE(f.mov->IdentificadoresReservados(), 0);
+        QCOMPARE(contador("MOVT1"), c);
+        QCOMPARE(contador("MOVT2"), qint64(f.Contagem(QStringLiteral("SELECT MAX(IDSUBMOVTO) FROM MOVT2"))));
+        QCOMPARE(f.Contagem(QStringLiteral("SELECT COUNT(*) FROM MOVT1 M WHERE (SELECT COUNT(*) FROM MOVT2 T "
+                                           "WHERE T.IDMOVTO = M.IDMOVTO) <> 1")),
+                 0);
+        for (const QString conta : {"CX", "BB"}) {
+            QCOMPARE(f.Saldo(conta), f.SomaDosLancamentos(conta));
+            QCOMPARE(TDinheiro::DeVariant(f.Banco()
+                                              .Consulta(QStringLiteral("SELECT SUM(VALOR) FROM SOMAMENSAL "
+                                                                       "WHERE CONTA = ?"),
+                                                        {conta})
+                                              .Escalar()),
+                     f.SomaDosLancamentos(conta));
+        }
+        QCOMPARE(f.mov->SaldoAnterior("CX", {2026, 2, 3}), Reais("110,1234"));
+
+        // Another workstation takes an identifier after the reservation: the unused
+        // ones stay unused, and the next entry goes on after the counter.
+        f.mov->ReservaIdentificadores(3);
+        const qint64 d = f.Lanca("BB", {2026, 3, 1}, "5");
+        const qint64 outra = ProximoIdentificador(f.Banco(), QStringLiteral("MOVT1"),
+                                                  QStringLiteral("IDMOVTO"), TModoDoContador::Empresa);
+        f.mov->DevolveIdentificadores();
+        QCOMPARE(d, c + 1);
+        QCOMPARE(outra, c + 4);
+        QCOMPARE(contador("MOVT1"), outra);
+        QCOMPARE(f.Lanca("BB", {2026, 3, 2}, "6"), outra + 1);
+        QCOMPARE(f.Saldo("BB"), f.SomaDosLancamentos("BB"));
     }
 
     void extratoComSaldos() {

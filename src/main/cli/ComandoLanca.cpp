@@ -54,6 +54,16 @@ const char* const kUso =
 const QDate kPrimeiraData(1900, 1, 1);
 const QDate kUltimaData(2099, 12, 31);
 
+// What the registers answered during this run: a file of entries asks the same
+// questions line after line. The balance of an account is read once and then follows
+// the balances the stores return.
+struct TCadastrosDaExecucao {
+    QHash<QString, QString> contas; // as typed -> code as stored (empty: none)
+    QHash<QString, bool> tipos;
+    QHash<QString, bool> departamentos;
+    QHash<QString, double> saldos;
+};
+
 // The account's code as stored: the exact code, or else the first one equal to it
 // ignoring case. Only active accounts: the entry screen looks accounts up among them.
 // Empty when there is none.
@@ -179,12 +189,20 @@ QString ConfereSemBanco(TCampos c, const QString& empresa, TLancamentoLido* lido
 // The checks against the company's registers, then the entry stored in its own
 // transaction with its balance change. The refusal's message, or empty; `aviso`
 // receives a warning that does not stop the entry.
-QString GravaLancamento(TBancoDeDados& banco, TDMMovimento& mov, const TLancamentoLido& l, qint64* id,
-                        QString* codigoDaConta, TDinheiro* novoSaldo, QString* aviso) {
-    const QString codigo = CodigoDaConta(banco, l.conta);
+QString GravaLancamento(TBancoDeDados& banco, TDMMovimento& mov, TCadastrosDaExecucao& cadastros,
+                        const TLancamentoLido& l, qint64* id, QString* codigoDaConta, TDinheiro* novoSaldo,
+                        QString* aviso) {
+    auto conta = cadastros.contas.constFind(l.conta);
+    if (conta == cadastros.contas.cend())
+        conta = cadastros.contas.insert(l.conta, CodigoDaConta(banco, l.conta));
+    const QString codigo = *conta;
     if (codigo.isEmpty())
         return RegrasDoLancamento::MensagemContaNaoLancada(l.conta);
-    if (!Existe(banco, QStringLiteral("SELECT COUNT(*) FROM TIPOS WHERE CODIGO = ?"), l.tipo))
+    auto tipo = cadastros.tipos.constFind(l.tipo);
+    if (tipo == cadastros.tipos.cend())
+        tipo = cadastros.tipos.insert(
+            l.tipo, Existe(banco, QStringLiteral("SELECT COUNT(*) FROM TIPOS WHERE CODIGO = ?"), l.tipo));
+    if (!*tipo)
         return RegrasDoLancamento::MensagemTipoNaoEncontrado;
     if (NivelDoTipo(l.tipo) < 2)
         return RegrasDoLancamento::MensagemGrupoDeTipos;
@@ -193,18 +211,27 @@ QString GravaLancamento(TBancoDeDados& banco, TDMMovimento& mov, const TLancamen
         departamentoDoLancamento = l.temDepartamento ? l.departamento : QStringLiteral("1");
         if (departamentoDoLancamento.isEmpty())
             return RegrasDoLancamento::MensagemDepartamentoVazio;
-        if (!Existe(banco, QStringLiteral("SELECT COUNT(*) FROM DEPARTAMENTOS WHERE CODIGO = ?"),
-                    departamentoDoLancamento))
+        auto depto = cadastros.departamentos.constFind(departamentoDoLancamento);
+        if (depto == cadastros.departamentos.cend())
+            depto = cadastros.departamentos.insert(
+                departamentoDoLancamento,
+                Existe(banco, QStringLiteral("SELECT COUNT(*) FROM DEPARTAMENTOS WHERE CODIGO = ?"),
+                       departamentoDoLancamento));
+        if (!*depto)
             return RegrasDoLancamento::MensagemDepartamentoNaoCadastrado;
     } else if (l.temDepartamento) {
         *aviso = QStringLiteral("Atencao: a empresa não usa departamentos; o departamento foi ignorado.");
     }
     // The balance must stay within what an amount can hold: said with the amount
     // typed, before the entry takes an identifier.
-    const double saldo =
-        banco.Consulta(QStringLiteral("SELECT FIRST 1 SALDO FROM CONTAS WHERE CONTA = ?"), {codigo})
-            .Escalar()
-            .toDouble();
+    auto saldoLido = cadastros.saldos.constFind(codigo);
+    if (saldoLido == cadastros.saldos.cend())
+        saldoLido = cadastros.saldos.insert(
+            codigo,
+            banco.Consulta(QStringLiteral("SELECT FIRST 1 SALDO FROM CONTAS WHERE CONTA = ?"), {codigo})
+                .Escalar()
+                .toDouble());
+    const double saldo = *saldoLido;
     if (!std::isfinite(saldo + l.montante.ParaDouble()) ||
         std::fabs(saldo + l.montante.ParaDouble()) >= TDinheiro::Limite)
         return MensagemValorForaDosLimites(l.valorDigitado) +
@@ -223,7 +250,10 @@ QString GravaLancamento(TBancoDeDados& banco, TDMMovimento& mov, const TLancamen
     cli::TEtapa gravando(QStringLiteral("gravar o lançamento na conta %1").arg(codigo));
     try {
         *novoSaldo = registro.Grava();
+        cadastros.saldos.insert(codigo, novoSaldo->ParaDouble());
     } catch (const TErro& e) {
+        // Read again next time: another workstation may have moved it.
+        cadastros.saldos.remove(codigo);
         // Another workstation moved the balance past the limit meanwhile.
         if (e.Mensagem().startsWith(QLatin1String("Erro: valor fora dos limites")))
             return MensagemValorForaDosLimites(l.valorDigitado);
@@ -318,6 +348,20 @@ int LancaArquivo(const QString& arquivo, const QString& empresa) {
     if (!mov.AbreMovimento())
         return 1;
     const int total = int(linhas.size()) - 1;
+    TCadastrosDaExecucao cadastros;
+    // Identifiers are taken in blocks, each a counter step for many entries; the part
+    // of the last block left unused goes back to the counters at the end.
+    constexpr int kBlocoDeIdentificadores = 64;
+    struct TDevolveNoFim {
+        TDMMovimento& mov;
+        ~TDevolveNoFim() {
+            try {
+                mov.DevolveIdentificadores();
+            } catch (const TErro&) {
+                // they stay unused: identifiers never repeat, gaps are harmless
+            }
+        }
+    } devolve{mov};
     int gravados = 0, recusados = 0;
     QSet<QString> avisos;
     QElapsedTimer relogio;
@@ -366,7 +410,10 @@ int LancaArquivo(const QString& arquivo, const QString& empresa) {
                 QString codigo, aviso;
                 TDinheiro saldo;
                 try {
-                    motivo = GravaLancamento(banco, mov, lido, &id, &codigo, &saldo, &aviso);
+                    if (mov.IdentificadoresReservados() == 0)
+                        mov.ReservaIdentificadores(
+                            std::min<int>(kBlocoDeIdentificadores, int(linhas.size()) - i));
+                    motivo = GravaLancamento(banco, mov, cadastros, lido, &id, &codigo, &saldo, &aviso);
                 } catch (const TErro& e) {
                     motivo = MensagemSemTextoDoMotor(e.Mensagem(), cli::EtapaAtual());
                 }
@@ -449,7 +496,9 @@ static int Executa(const QStringList& argumentos) {
         qint64 id = -1;
         QString codigo, aviso;
         TDinheiro novoSaldo;
-        const QString motivo = GravaLancamento(DMDaEmpresa().Banco, mov, lido, &id, &codigo, &novoSaldo, &aviso);
+        TCadastrosDaExecucao cadastros;
+        const QString motivo =
+            GravaLancamento(DMDaEmpresa().Banco, mov, cadastros, lido, &id, &codigo, &novoSaldo, &aviso);
         if (!aviso.isEmpty())
             cli::Saida(aviso);
         if (!motivo.isEmpty())

@@ -20,11 +20,16 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QLocale>
 #include <QScreen>
 
+#include <cstdio>
 #include <memory>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -68,14 +73,57 @@ void AtivaTraducao(TTraducaoDasGrades& traducao) {
     QCoreApplication::installTranslator(&traducao);
 }
 
+// With TESORA_MEDE_ABERTURA set, the first window shown of the class it names (the
+// login window, TEscolhaDoUsuario, when empty) writes to standard error the time since
+// the process started and the processor time and memory used so far, and the program
+// closes as if that window had been cancelled: the start-up benchmark's stopwatch.
+class TMedidorDeAbertura : public QObject {
+public:
+    explicit TMedidorDeAbertura(QString classe) : mClasse(std::move(classe)) { mRelogio.start(); }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (!mMedido && evento->type() == QEvent::Show && objeto->isWidgetType() &&
+            mClasse == QLatin1String(objeto->metaObject()->className())) {
+            mMedido = true;
+            rusage uso{};
+            getrusage(RUSAGE_SELF, &uso);
+            const qint64 cpu = (qint64(uso.ru_utime.tv_sec) + uso.ru_stime.tv_sec) * 1000 +
+                               (uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1000;
+            std::fprintf(stderr, "abertura: %s mostrada em %lld ms (cpu %lld ms, RSS pico %ld MB)\n",
+                         qPrintable(mClasse), mRelogio.elapsed(), cpu, uso.ru_maxrss / 1024);
+            std::fflush(stderr);
+            auto* janela = static_cast<QWidget*>(objeto);
+            QMetaObject::invokeMethod(
+                janela, [janela] { janela->close(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(objeto, evento);
+    }
+
+private:
+    QString mClasse;
+    QElapsedTimer mRelogio;
+    bool mMedido = false;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
+    std::unique_ptr<TMedidorDeAbertura> medidor;
+    if (qEnvironmentVariableIsSet("TESORA_MEDE_ABERTURA")) {
+        const QString classe = qEnvironmentVariable("TESORA_MEDE_ABERTURA");
+        medidor = std::make_unique<TMedidorDeAbertura>(classe.isEmpty() ? QStringLiteral("TEscolhaDoUsuario")
+                                                                        : classe);
+    }
     PreparaFusoHorario();
     // The embedded browser of the company-number lookup shares its graphics context.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tesora Livro Caixa e Bancos - Calvex"));
+    if (medidor)
+        app.installEventFilter(medidor.get());
 
     TInteracaoJanelas interacao;
     DefineInteracao(&interacao);

@@ -15,8 +15,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QShortcut>
 
 namespace {
@@ -30,6 +32,88 @@ std::function<int(const QString&)> ColunasDe(TTabelaDePesquisa* copia) {
 
 TCamposDoLancamento::TCamposDoLancamento(QWidget& form, TDMMovimento& movimento, TCadastrosDaEmpresa& cadastros)
     : mForm(form), mMovimento(movimento), mCadastros(cadastros) {}
+
+// --- controls -----------------------------------------------------------------------------------
+
+TComboDeBusca* TCamposDoLancamento::CriaConta(QWidget* pai) {
+    Conta = new TComboDeBusca(pai);
+    Conta->setObjectName(QStringLiteral("mCodConta"));
+    Conta->DefineMaiusculas(true);
+    Conta->lineEdit()->setMaxLength(13);
+    DescricaoConta = new QLabel(pai);
+    DescricaoConta->setObjectName(QStringLiteral("mDescricaoConta"));
+    return Conta;
+}
+
+TComboDeBusca* TCamposDoLancamento::CriaHistorico(QWidget* pai, const QString& nome) {
+    Historico = new TComboDeBusca(pai);
+    Historico->setObjectName(nome);
+    Historico->setToolTip(QStringLiteral("Codigo do histórico"));
+    return Historico;
+}
+
+QLineEdit* TCamposDoLancamento::CriaTextoDoHistorico(QWidget* pai) {
+    auto* texto = new QLineEdit(pai);
+    texto->setObjectName(QStringLiteral("mTextHistorico"));
+    texto->setToolTip(QStringLiteral("Descrição do histórico"));
+    texto->setMaxLength(250);
+    return texto;
+}
+
+TComboDeBusca* TCamposDoLancamento::CriaTipo(QWidget* pai, QGridLayout* grade, int linha, const QString& semTipo) {
+    SemTipo = semTipo;
+    Tipo = new TComboDeBusca(pai);
+    Tipo->setObjectName(QStringLiteral("mTipoLancamento"));
+    Tipo->setToolTip(QStringLiteral("Tipo de Lançamento"));
+    Tipo->DefineMascaraDeTipo();
+    LabelTipo = new QLabel(semTipo, pai);
+    LabelTipo->setObjectName(QStringLiteral("mLabelTipo"));
+    Divide = new QCheckBox(QStringLiteral("Divide"), pai);
+    Divide->setObjectName(QStringLiteral("mDivide"));
+    grade->addWidget(Tipo, linha, 1);
+    grade->addWidget(LabelTipo, linha, 2, 1, 2);
+    grade->addWidget(Divide, linha, 4);
+    return Tipo;
+}
+
+TComboDeBusca* TCamposDoLancamento::CriaDepartamento(QWidget* pai, QGridLayout* grade, int linha, QLabel* rotulo) {
+    LabelDepartamento = rotulo;
+    Departamento = new TComboDeBusca(pai);
+    Departamento->setObjectName(QStringLiteral("mDepartamento"));
+    Departamento->setToolTip(QStringLiteral("Informe o departamento"));
+    Departamento->DefineMaiusculas(true);
+    Departamento->lineEdit()->setMaxLength(5);
+    grade->addWidget(Departamento, linha, 1);
+    return Departamento;
+}
+
+void TCamposDoLancamento::CriaDocumentos(QWidget* pai, const QString& textoDoCheque, const QString& textoDoEndosso,
+                                         bool comCopiaEEndosso) {
+    ComCopiaEEndosso = comCopiaEEndosso;
+    const auto modelo = [pai](const QString& nome) {
+        auto* c = new QComboBox(pai);
+        c->setObjectName(nome);
+        c->setMinimumWidth(300);
+        return c;
+    };
+    const auto marca = [pai](const QString& texto, const QString& nome) {
+        auto* c = new QCheckBox(texto, pai);
+        c->setObjectName(nome);
+        return c;
+    };
+    ImprimeCheque = marca(textoDoCheque, QStringLiteral("mImprimeCheque"));
+    ModeloDoCheque = modelo(QStringLiteral("mModeloDoCheque"));
+    ImprimeCopia = marca(QStringLiteral("Cópia de Cheque"), QStringLiteral("mImprimeCopiaDeCheque"));
+    ModeloDaCopia = modelo(QStringLiteral("mModeloDaCopiaDeCheque"));
+    ImprimeEndosso = marca(textoDoEndosso, QStringLiteral("mImprimeEndossoDoCheque"));
+    ImprimeEndosso->setToolTip(QStringLiteral("Imprime endosso no verso do cheque"));
+    ModeloDoEndosso = modelo(QStringLiteral("mModeloEndossoDoCheque"));
+    if (!comCopiaEEndosso)
+        for (QWidget* w : std::initializer_list<QWidget*>{ImprimeCopia, ModeloDaCopia, ImprimeEndosso, ModeloDoEndosso})
+            w->setVisible(false);
+}
+
+// --- wiring ---------------------------------------------------------------------------------------
 
 void TCamposDoLancamento::Liga(std::function<void()> avanca, std::function<void()> saiDaConta,
                                const std::function<int(QDialog&)>* executaDialogo) {

@@ -16,8 +16,10 @@
 class QCheckBox;
 class QComboBox;
 class QDialog;
+class QGridLayout;
 class QKeyEvent;
 class QLabel;
+class QLineEdit;
 class QObject;
 class QWidget;
 class TCadastrosDaEmpresa;
@@ -49,6 +51,23 @@ public:
     QComboBox* ModeloDaCopia = nullptr;
     QCheckBox* ImprimeEndosso = nullptr;
     QComboBox* ModeloDoEndosso = nullptr;
+
+    // Builders of the shared controls, made children of `pai`; the form places them.
+    // The account with its description beside it.
+    TComboDeBusca* CriaConta(QWidget* pai);
+    TComboDeBusca* CriaHistorico(QWidget* pai, const QString& nome);
+    // The history text (the form's own field).
+    static QLineEdit* CriaTextoDoHistorico(QWidget* pai);
+    // The type, its description (`semTipo` while none) and "Divide", placed on the
+    // row `linha` of `grade` from its second column.
+    TComboDeBusca* CriaTipo(QWidget* pai, QGridLayout* grade, int linha, const QString& semTipo);
+    // The department in the second column of the row `linha`, beside the form's label
+    // `rotulo`.
+    TComboDeBusca* CriaDepartamento(QWidget* pai, QGridLayout* grade, int linha, QLabel* rotulo);
+    // The document tick boxes with their template choosers; the copy and the
+    // endorsement only with `comCopiaEEndosso`.
+    void CriaDocumentos(QWidget* pai, const QString& textoDoCheque, const QString& textoDoEndosso,
+                        bool comCopiaEEndosso);
 
     // The type label while no type is given ("(Tipo)", "(Categoria)").
     QString SemTipo;

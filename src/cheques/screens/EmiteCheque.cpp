@@ -97,14 +97,10 @@ void TEmiteCheque::MontaTela() {
     ++linha;
 
     rotulo(QStringLiteral("Conta"));
-    mCodConta = new TComboDeBusca(Corpo());
-    mCodConta->setObjectName(QStringLiteral("mCodConta"));
+    mCodConta = mCampos.CriaConta(Corpo());
     mCodConta->setToolTip(QStringLiteral("Codigo extendido da conta"));
-    mCodConta->DefineMaiusculas(true);
-    mCodConta->lineEdit()->setMaxLength(13);
+    mDescricaoConta = mCampos.DescricaoConta;
     g->addWidget(mCodConta, linha, 1);
-    mDescricaoConta = new QLabel(Corpo());
-    mDescricaoConta->setObjectName(QStringLiteral("mDescricaoConta"));
     g->addWidget(mDescricaoConta, linha, 2, 1, 3);
     ++linha;
 
@@ -120,15 +116,10 @@ void TEmiteCheque::MontaTela() {
     ++linha;
 
     rotulo(QStringLiteral("Histórico"));
-    CodigoHistoricoDBCombo = new TComboDeBusca(Corpo());
-    CodigoHistoricoDBCombo->setObjectName(QStringLiteral("CodigoHistoricoDBCombo"));
-    CodigoHistoricoDBCombo->setToolTip(QStringLiteral("Codigo do histórico"));
+    CodigoHistoricoDBCombo = mCampos.CriaHistorico(Corpo(), QStringLiteral("CodigoHistoricoDBCombo"));
     CodigoHistoricoDBCombo->DefineLinhasVisiveis(20);
     g->addWidget(CodigoHistoricoDBCombo, linha, 1);
-    mTextHistorico = new QLineEdit(Corpo());
-    mTextHistorico->setObjectName(QStringLiteral("mTextHistorico"));
-    mTextHistorico->setToolTip(QStringLiteral("Descrição do histórico"));
-    mTextHistorico->setMaxLength(250);
+    mTextHistorico = TCamposDoLancamento::CriaTextoDoHistorico(Corpo());
     g->addWidget(mTextHistorico, linha, 2, 1, 3);
     ++linha;
 
@@ -146,26 +137,13 @@ void TEmiteCheque::MontaTela() {
     ++linha;
 
     rotulo(QStringLiteral("Categoria"));
-    mTipoLancamento = new TComboDeBusca(Corpo());
-    mTipoLancamento->setObjectName(QStringLiteral("mTipoLancamento"));
-    mTipoLancamento->setToolTip(QStringLiteral("Tipo de Lançamento"));
-    mTipoLancamento->DefineMascaraDeTipo();
-    g->addWidget(mTipoLancamento, linha, 1);
-    mLabelTipo = new QLabel(QStringLiteral("(Tipo)"), Corpo());
-    mLabelTipo->setObjectName(QStringLiteral("mLabelTipo"));
-    g->addWidget(mLabelTipo, linha, 2, 1, 2);
-    mDivide = new QCheckBox(QStringLiteral("Divide"), Corpo());
-    mDivide->setObjectName(QStringLiteral("mDivide"));
-    g->addWidget(mDivide, linha, 4);
+    mTipoLancamento = mCampos.CriaTipo(Corpo(), g, linha, QStringLiteral("(Tipo)"));
+    mLabelTipo = mCampos.LabelTipo;
+    mDivide = mCampos.Divide;
     ++linha;
 
     mLabelDepartamento = rotulo(QStringLiteral("Departamento"));
-    mDepartamento = new TComboDeBusca(Corpo());
-    mDepartamento->setObjectName(QStringLiteral("mDepartamento"));
-    mDepartamento->setToolTip(QStringLiteral("Informe o departamento"));
-    mDepartamento->DefineMaiusculas(true);
-    mDepartamento->lineEdit()->setMaxLength(5);
-    g->addWidget(mDepartamento, linha, 1);
+    mDepartamento = mCampos.CriaDepartamento(Corpo(), g, linha, mLabelDepartamento);
     ++linha;
 
     rotulo(QStringLiteral("Observacao"));
@@ -182,35 +160,24 @@ void TEmiteCheque::MontaTela() {
     g->addWidget(mValor, linha, 1);
     ++linha;
 
-    const auto modelo = [this](const QString& nome) {
-        auto* c = new QComboBox(Corpo());
-        c->setObjectName(nome);
-        c->setMinimumWidth(300);
-        return c;
-    };
-    mImprimeCheque = new QCheckBox(recibos ? QStringLiteral("Imprime Recibo") : QStringLiteral("Imprime Ch./Recibo"),
-                                   Corpo());
-    mImprimeCheque->setObjectName(QStringLiteral("mImprimeCheque"));
+    mCampos.CriaDocumentos(Corpo(),
+                           recibos ? QStringLiteral("Imprime Recibo") : QStringLiteral("Imprime Ch./Recibo"),
+                           QStringLiteral("Imprime Verso"), !recibos);
+    mImprimeCheque = mCampos.ImprimeCheque;
     mImprimeCheque->setChecked(true);
-    mModeloDoCheque = modelo(QStringLiteral("mModeloDoCheque"));
+    mModeloDoCheque = mCampos.ModeloDoCheque;
     g->addWidget(mImprimeCheque, linha, 0, 1, 1);
     g->addWidget(mModeloDoCheque, linha, 1, 1, 3);
     ++linha;
-    mImprimeCopiaDeCheque = new QCheckBox(QStringLiteral("Cópia de Cheque"), Corpo());
-    mImprimeCopiaDeCheque->setObjectName(QStringLiteral("mImprimeCopiaDeCheque"));
-    mModeloDaCopiaDeCheque = modelo(QStringLiteral("mModeloDaCopiaDeCheque"));
-    mImprimeEndossoDoCheque = new QCheckBox(QStringLiteral("Imprime Verso"), Corpo());
-    mImprimeEndossoDoCheque->setObjectName(QStringLiteral("mImprimeEndossoDoCheque"));
-    mImprimeEndossoDoCheque->setToolTip(QStringLiteral("Imprime endosso no verso do cheque"));
-    mModeloEndossoDoCheque = modelo(QStringLiteral("mModeloEndossoDoCheque"));
+    mImprimeCopiaDeCheque = mCampos.ImprimeCopia;
+    mModeloDaCopiaDeCheque = mCampos.ModeloDaCopia;
+    mImprimeEndossoDoCheque = mCampos.ImprimeEndosso;
+    mModeloEndossoDoCheque = mCampos.ModeloDoEndosso;
     mVisualizaCheque = new QCheckBox(QStringLiteral("Visualizar antes de imprimir"), Corpo());
     mVisualizaCheque->setObjectName(QStringLiteral("mVisualizaCheque"));
     mVisualizaCheque->setChecked(true);
     if (recibos) {
         // Receipts: no copy and no endorsement; the preview box goes under the model.
-        for (QWidget* w : std::initializer_list<QWidget*>{mImprimeCopiaDeCheque, mModeloDaCopiaDeCheque,
-                                                          mImprimeEndossoDoCheque, mModeloEndossoDoCheque})
-            w->setVisible(false);
         g->addWidget(mVisualizaCheque, linha, 1, 1, 3);
         ++linha;
     } else {
@@ -250,22 +217,6 @@ void TEmiteCheque::MontaTela() {
     for (int i = 0; i + 1 < ordem.size(); ++i)
         setTabOrder(ordem.at(i), ordem.at(i + 1));
 
-    mCampos.Conta = mCodConta;
-    mCampos.DescricaoConta = mDescricaoConta;
-    mCampos.Historico = CodigoHistoricoDBCombo;
-    mCampos.Tipo = mTipoLancamento;
-    mCampos.LabelTipo = mLabelTipo;
-    mCampos.Divide = mDivide;
-    mCampos.LabelDepartamento = mLabelDepartamento;
-    mCampos.Departamento = mDepartamento;
-    mCampos.ImprimeCheque = mImprimeCheque;
-    mCampos.ModeloDoCheque = mModeloDoCheque;
-    mCampos.ImprimeCopia = mImprimeCopiaDeCheque;
-    mCampos.ModeloDaCopia = mModeloDaCopiaDeCheque;
-    mCampos.ImprimeEndosso = mImprimeEndossoDoCheque;
-    mCampos.ModeloDoEndosso = mModeloEndossoDoCheque;
-    mCampos.SemTipo = QStringLiteral("(Tipo)");
-    mCampos.ComCopiaEEndosso = !recibos;
 }
 
 void TEmiteCheque::Liga() {

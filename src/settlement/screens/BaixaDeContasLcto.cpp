@@ -142,13 +142,9 @@ void TBaixaDeContasLcto::MontaTela() {
     ++linha;
 
     rotulo(QStringLiteral("Conta"));
-    mCodConta = new TComboDeBusca(lanc);
-    mCodConta->setObjectName(QStringLiteral("mCodConta"));
-    mCodConta->DefineMaiusculas(true);
-    mCodConta->lineEdit()->setMaxLength(13);
+    mCodConta = mCampos.CriaConta(lanc);
+    mDescricaoConta = mCampos.DescricaoConta;
     g->addWidget(mCodConta, linha, 1);
-    mDescricaoConta = new QLabel(lanc);
-    mDescricaoConta->setObjectName(QStringLiteral("mDescricaoConta"));
     g->addWidget(mDescricaoConta, linha, 2, 1, 2);
     rotulo(QStringLiteral("Cheque Nº"), 4);
     mNumeroDoCheque = new QLineEdit(lanc);
@@ -159,14 +155,9 @@ void TBaixaDeContasLcto::MontaTela() {
     ++linha;
 
     rotulo(QStringLiteral("Histórico"));
-    mCodHistorico = new TComboDeBusca(lanc);
-    mCodHistorico->setObjectName(QStringLiteral("mCodHistorico"));
-    mCodHistorico->setToolTip(QStringLiteral("Codigo do histórico"));
+    mCodHistorico = mCampos.CriaHistorico(lanc, QStringLiteral("mCodHistorico"));
     g->addWidget(mCodHistorico, linha, 1);
-    mTextHistorico = new QLineEdit(lanc);
-    mTextHistorico->setObjectName(QStringLiteral("mTextHistorico"));
-    mTextHistorico->setToolTip(QStringLiteral("Descrição do histórico"));
-    mTextHistorico->setMaxLength(250);
+    mTextHistorico = TCamposDoLancamento::CriaTextoDoHistorico(lanc);
     g->addWidget(mTextHistorico, linha, 2, 1, 3);
     mDebCred = new QComboBox(lanc);
     mDebCred->setObjectName(QStringLiteral("mDebCred"));
@@ -201,26 +192,13 @@ void TBaixaDeContasLcto::MontaTela() {
     ++linha;
 
     rotulo(pagar ? QStringLiteral("Tipo") : QStringLiteral("Tipo de Lançamento"));
-    mTipoLancamento = new TComboDeBusca(lanc);
-    mTipoLancamento->setObjectName(QStringLiteral("mTipoLancamento"));
-    mTipoLancamento->setToolTip(QStringLiteral("Tipo de Lançamento"));
-    mTipoLancamento->DefineMascaraDeTipo();
-    g->addWidget(mTipoLancamento, linha, 1);
-    mLabelTipo = new QLabel(QStringLiteral("(Categoria)"), lanc);
-    mLabelTipo->setObjectName(QStringLiteral("mLabelTipo"));
-    g->addWidget(mLabelTipo, linha, 2, 1, 2);
-    mDivide = new QCheckBox(QStringLiteral("Divide"), lanc);
-    mDivide->setObjectName(QStringLiteral("mDivide"));
-    g->addWidget(mDivide, linha, 4);
+    mTipoLancamento = mCampos.CriaTipo(lanc, g, linha, QStringLiteral("(Categoria)"));
+    mLabelTipo = mCampos.LabelTipo;
+    mDivide = mCampos.Divide;
     ++linha;
 
     mLabelDepartamento = rotulo(QStringLiteral("Departamento"));
-    mDepartamento = new TComboDeBusca(lanc);
-    mDepartamento->setObjectName(QStringLiteral("mDepartamento"));
-    mDepartamento->setToolTip(QStringLiteral("Informe o departamento"));
-    mDepartamento->DefineMaiusculas(true);
-    mDepartamento->lineEdit()->setMaxLength(5);
-    g->addWidget(mDepartamento, linha, 1);
+    mDepartamento = mCampos.CriaDepartamento(lanc, g, linha, mLabelDepartamento);
     ++linha;
 
     rotulo(QStringLiteral("Observação para o Caixa"));
@@ -246,23 +224,14 @@ void TBaixaDeContasLcto::MontaTela() {
 
     // Documents.
     auto* docs = new QGridLayout;
-    const auto modelo = [this](const QString& nome) {
-        auto* c = new QComboBox(Corpo());
-        c->setObjectName(nome);
-        c->setMinimumWidth(300);
-        return c;
-    };
-    mImprimeCheque =
-        new QCheckBox(pagar ? QStringLiteral("Imprime Cheque") : QStringLiteral("Imprime Recibo"), Corpo());
-    mImprimeCheque->setObjectName(QStringLiteral("mImprimeCheque"));
-    mModeloDoCheque = modelo(QStringLiteral("mModeloDoCheque"));
-    mImprimeCopia = new QCheckBox(QStringLiteral("Cópia de Cheque"), Corpo());
-    mImprimeCopia->setObjectName(QStringLiteral("mImprimeCopia"));
-    mModeloDaCopia = modelo(QStringLiteral("mModeloDaCopia"));
-    mImprimeEndosso = new QCheckBox(QStringLiteral("Imprime Endosso"), Corpo());
-    mImprimeEndosso->setObjectName(QStringLiteral("mImprimeEndosso"));
-    mImprimeEndosso->setToolTip(QStringLiteral("Imprime endosso no verso do cheque"));
-    mModeloDoEndosso = modelo(QStringLiteral("mModeloDoEndosso"));
+    mCampos.CriaDocumentos(Corpo(), pagar ? QStringLiteral("Imprime Cheque") : QStringLiteral("Imprime Recibo"),
+                           QStringLiteral("Imprime Endosso"), pagar);
+    mImprimeCheque = mCampos.ImprimeCheque;
+    mModeloDoCheque = mCampos.ModeloDoCheque;
+    mImprimeCopia = mCampos.ImprimeCopia;
+    mModeloDaCopia = mCampos.ModeloDaCopia;
+    mImprimeEndosso = mCampos.ImprimeEndosso;
+    mModeloDoEndosso = mCampos.ModeloDoEndosso;
     mVisualiza = new QCheckBox(pagar ? QStringLiteral("Visualiza Cheque") : QStringLiteral("Visualizar antes de imprimir"),
                                Corpo());
     mVisualiza->setObjectName(QStringLiteral("mVisualiza"));
@@ -274,9 +243,6 @@ void TBaixaDeContasLcto::MontaTela() {
         docs->addWidget(mModeloDaCopia, 1, 1);
         docs->addWidget(mImprimeEndosso, 2, 0);
         docs->addWidget(mModeloDoEndosso, 2, 1);
-    } else {
-        for (QWidget* w : std::initializer_list<QWidget*>{mImprimeCopia, mModeloDaCopia, mImprimeEndosso, mModeloDoEndosso})
-            w->setVisible(false);
     }
     docs->addWidget(mVisualiza, 3, 1);
     docs->setColumnStretch(2, 1);
@@ -309,22 +275,6 @@ void TBaixaDeContasLcto::MontaTela() {
     for (int i = 0; i + 1 < ordem.size(); ++i)
         setTabOrder(ordem.at(i), ordem.at(i + 1));
 
-    mCampos.Conta = mCodConta;
-    mCampos.DescricaoConta = mDescricaoConta;
-    mCampos.Historico = mCodHistorico;
-    mCampos.Tipo = mTipoLancamento;
-    mCampos.LabelTipo = mLabelTipo;
-    mCampos.Divide = mDivide;
-    mCampos.LabelDepartamento = mLabelDepartamento;
-    mCampos.Departamento = mDepartamento;
-    mCampos.ImprimeCheque = mImprimeCheque;
-    mCampos.ModeloDoCheque = mModeloDoCheque;
-    mCampos.ImprimeCopia = mImprimeCopia;
-    mCampos.ModeloDaCopia = mModeloDaCopia;
-    mCampos.ImprimeEndosso = mImprimeEndosso;
-    mCampos.ModeloDoEndosso = mModeloDoEndosso;
-    mCampos.SemTipo = QStringLiteral("(Categoria)");
-    mCampos.ComCopiaEEndosso = pagar;
 }
 
 void TBaixaDeContasLcto::Liga() {

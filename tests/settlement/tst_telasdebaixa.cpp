@@ -395,6 +395,23 @@ private slots:
                            "mBotaoOk="}
             << "N" << "CX" << "150" << "Receb. NF N1" << "01.01" << QDate(2024, 5, 17) << "200" << "quitado"
             << "Cheques e Recibos - Recibo Normal";
+        // The same with "Cobrança Bancária" ticked after the amount was typed: the
+        // amount stays, the history takes the payment date.
+        QTest::newRow("receber, cobranca depois do valor")
+            << int(TLado::Receber)
+            << QStringList{"mData=15052024",       "mValor=150",
+                           "mCobrancaBancaria= ",  "mLiberacao=17052024",
+                           "mCodConta=cx",         "mNumeroDoCheque=",
+                           "mCodHistorico=60",     "mTextHistorico=",
+                           "mNominal=",            "mTipoLancamento=0101",
+                           "mDivide=",             "mObservacao=deposito",
+                           "mValorPago=",          "mJuros=",
+                           "mDescontoRecebido=",   "mNaoBaixaTitulo=",
+                           "mOberservacaoDoTitulo=quitado", "mImprimeCheque= ",
+                           "mModeloDoCheque=",     "mVisualiza=",
+                           "mBotaoOk="}
+            << "N" << "CX" << "150" << "Receb. NF N1 15/05/2024" << "01.01" << QDate(2024, 5, 17) << "200"
+            << "quitado" << "Cheques e Recibos - Recibo Normal";
     }
     void digitacaoCorrida() {
         QFETCH(int, lado);

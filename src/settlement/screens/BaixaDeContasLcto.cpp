@@ -293,7 +293,7 @@ void TBaixaDeContasLcto::Liga() {
     connect(mCodHistorico, &TComboDeBusca::Escolhido, this, [this](int) { SaiDoHistorico(); });
     connect(mCobrancaBancaria, &QCheckBox::toggled, this, [this](bool) {
         if (mAbriu)
-            SaiDaData();
+            MudaCobrancaBancaria();
     });
 }
 
@@ -450,6 +450,18 @@ void TBaixaDeContasLcto::SaiDaData() {
     }
     mTitulo.RecalculaJurosEDesconto();
     MostraValores();
+}
+
+void TBaixaDeContasLcto::MudaCobrancaBancaria() {
+    // The total due follows the flag (late interest or not); "Valor a Baixar" follows
+    // the total only while the user has not typed an amount of his own.
+    const TDinheiro digitado = TDinheiro::DeUnidades(mValor->Unidades());
+    const bool seguiaOTotal = digitado == mTitulo.TotalDevido;
+    SaiDaData();
+    if (!seguiaOTotal) {
+        mValor->DefineUnidades(digitado.Unidades());
+        SaiDoValorABaixar();
+    }
 }
 
 void TBaixaDeContasLcto::SaiDoValorABaixar() {

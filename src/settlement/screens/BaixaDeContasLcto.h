@@ -73,6 +73,7 @@ public:
     // --- actions (the controls call them; public for the tests) ----------------------
     void mBotaoOkClick();
     void SaiDaData();
+    void MudaCobrancaBancaria();
     void SaiDoValorABaixar();
     void SaiDoValorPago();
     bool SaiDaConta();

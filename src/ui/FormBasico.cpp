@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -116,7 +117,19 @@ bool TFormBasico::eventFilter(QObject* objeto, QEvent* evento) {
         case QEvent::Show:
         case QEvent::WindowActivate:
             if (mMaximizada && !(moldura->windowState() & Qt::WindowMaximized))
-                QMetaObject::invokeMethod(moldura, &QWidget::showMaximized, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    moldura,
+                    [moldura] {
+                        // Only the frame in front is maximized again: maximizing one
+                        // behind brings it to the front, and two maximized screens (a
+                        // list and the form it opened) would take the front from each
+                        // other without end, the focus moving on at every turn.
+                        const QMdiArea* area = moldura->mdiArea();
+                        if (!(moldura->windowState() & Qt::WindowMaximized) &&
+                            (!area || area->activeSubWindow() == moldura))
+                            moldura->showMaximized();
+                    },
+                    Qt::QueuedConnection);
             break;
         default:
             break;

@@ -24,6 +24,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -52,8 +54,10 @@ struct TTelas {
     std::unique_ptr<TBaixaDeContas> lista;
     QList<QPointer<TBaixaDeContasLcto>> formularios;
     std::function<void(TBaixaParcial&)> parcial; // what the partial dialog does
+    std::unique_ptr<QMdiArea> area;              // the main window's area, when the screens open in it
 
-    explicit TTelas(TLado lado, bool criaBancos = true, const QStringList& respostas = {}) : t(criaBancos) {
+    explicit TTelas(TLado lado, bool criaBancos = true, const QStringList& respostas = {}, bool naArea = false)
+        : t(criaBancos) {
         for (const QString& r : respostas)
             porta.respostas.enqueue(r);
         EmpresaAtual() = t.f.empresa;
@@ -70,6 +74,10 @@ struct TTelas {
         lista->MostraFormulario = [this](TBaixaDeContasLcto* form) {
             form->setAttribute(Qt::WA_DeleteOnClose, true);
             formularios << form;
+            if (area) {
+                AbreNaArea(form);
+                return;
+            }
             form->show();
             form->activateWindow();
             [[maybe_unused]] const bool ativa = QTest::qWaitForWindowActive(form);
@@ -82,14 +90,34 @@ struct TTelas {
                 parcial(*p);
             return d.result();
         };
+        if (naArea) {
+            area = std::make_unique<QMdiArea>();
+            area->resize(1200, 760);
+            area->show();
+            area->activateWindow();
+            [[maybe_unused]] const bool ativa = QTest::qWaitForWindowActive(area.get());
+            AbreNaArea(lista.get());
+            return;
+        }
         lista->show();
         lista->activateWindow();
         [[maybe_unused]] const bool ativa = QTest::qWaitForWindowActive(lista.get());
+    }
+    // As the main window opens a screen: maximized in a frame of its own, in front,
+    // with the focus.
+    void AbreNaArea(QWidget* tela) {
+        QMdiSubWindow* janela = area->addSubWindow(tela);
+        janela->showMaximized();
+        area->setActiveSubWindow(janela);
+        janela->raise();
+        if (QWidget* foco = tela->focusWidget())
+            foco->setFocus(Qt::ActiveWindowFocusReason);
     }
     ~TTelas() {
         for (const auto& f : formularios)
             delete f.data();
         lista.reset();
+        area.reset();
         DMRelatorios().DefineMotor(nullptr);
     }
 
@@ -121,6 +149,25 @@ struct TTelas {
         QStringList m = porta.Retira();
         m.removeIf([](const QString& t) { return t.contains(QLatin1String("Prepare a impressora")); });
         return m;
+    }
+    // The field with the focus (a lookup or a date, not its inner line).
+    static QString CampoComFoco() {
+        QWidget* w = QApplication::focusWidget();
+        while (w && (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_"))))
+            w = w->parentWidget();
+        return w ? w->objectName() : QString();
+    }
+    // Types at full speed, as a user who knows the form: for each "field=text" the
+    // focus must be on that field; the text goes in and Enter moves on.
+    static void DigitaEmSequencia(const QStringList& teclas) {
+        for (const QString& passo : teclas) {
+            const QString campo = passo.section(QLatin1Char('='), 0, 0);
+            const QString texto = passo.section(QLatin1Char('='), 1);
+            QCOMPARE(CampoComFoco(), campo);
+            QTest::keyClicks(QApplication::focusWidget(), texto);
+            QWidget* popup = QApplication::activePopupWidget();
+            QTest::keyClick(popup ? popup : QApplication::focusWidget(), Qt::Key_Return);
+        }
     }
     TBaixaDeContasLcto* Formulario() {
         QCoreApplication::processEvents();
@@ -296,6 +343,168 @@ private slots:
         QCOMPARE(s.porta.perguntas, QStringList{"Continua no titulo?"});
         QVERIFY(s.t.Linha(TLado::Receber, 2).value("LIQUIDACAO").isNull());
         QCOMPARE(s.t.f.Saldo("CX"), Reais("145"));
+    }
+
+    // The form opened from the list takes the keys at its first field, the payment
+    // date; typed at full speed, one field after the other with Enter, every text lands
+    // in its field in the form's order down to OK, and the partial dialog goes the same
+    // way. The stored rows are what was typed.
+    void digitacaoCorrida_data() {
+        QTest::addColumn<int>("lado");
+        QTest::addColumn<QStringList>("teclas");
+        QTest::addColumn<QString>("parcial"); // answer to the partial question
+        QTest::addColumn<QString>("conta");
+        QTest::addColumn<QString>("valor"); // the entry, with its sign
+        QTest::addColumn<QString>("historico");
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QDate>("liberacao");
+        QTest::addColumn<QString>("valorDoTitulo"); // VALORDOC after the settlement
+        QTest::addColumn<QString>("observacaoDoTitulo");
+        QTest::addColumn<QString>("impresso");
+
+        // 100,00 due ten days ago at 1,50 a day: 115,00 due; 80,00 paid, the rest a
+        // new bill typed in the dialog.
+        QTest::newRow("pagar, parcial")
+            << int(TLado::Pagar)
+            << QStringList{"mData=15052024",        "mCodConta=bb",
+                           "mNumeroDoCheque=321",   "mCodHistorico=50",
+                           "mTextHistorico=",       "mNominal=",
+                           "mValorPago=80",         "mDescontoRecebido=",
+                           "mTipoLancamento=0202",  "mDivide=",
+                           "mObservacao=pago em parte", "mOberservacaoDoTitulo=falta o resto",
+                           "mImprimeCheque= ",      "mModeloDoCheque=",
+                           "mImprimeCopiaDeCheque=", "mModeloDaCopiaDeCheque=",
+                           "mImprimeEndossoDoCheque=", "mModeloEndossoDoCheque=",
+                           "mVisualiza=",           "mBotaoOk="}
+            << "S" << "BB" << "-80" << "Ch. NF N1 Ch.321" << "02.02" << QDate(2024, 5, 15) << "80"
+            << "Vlr.Orig.100,00 Pg.Parcial" << "Cheques Itau - Normal";
+        // 200,00 due in five days; 150,00 received into the cash, released two days
+        // later; not partial: the bill is settled for what came in.
+        QTest::newRow("receber, menor e nao parcial")
+            << int(TLado::Receber)
+            << QStringList{"mData=15052024",       "mValor=150",
+                           "mCobrancaBancaria=",   "mLiberacao=17052024",
+                           "mCodConta=cx",         "mNumeroDoCheque=",
+                           "mCodHistorico=60",     "mTextHistorico=",
+                           "mNominal=",            "mTipoLancamento=0101",
+                           "mDivide=",             "mObservacao=deposito",
+                           "mValorPago=",          "mJuros=",
+                           "mDescontoRecebido=",   "mNaoBaixaTitulo=",
+                           "mOberservacaoDoTitulo=quitado", "mImprimeCheque= ",
+                           "mModeloDoCheque=",     "mVisualiza=",
+                           "mBotaoOk="}
+            << "N" << "CX" << "150" << "Receb. NF N1" << "01.01" << QDate(2024, 5, 17) << "200" << "quitado"
+            << "Cheques e Recibos - Recibo Normal";
+        // The same with "Cobrança Bancária" ticked after the amount was typed: the
+        // amount stays, the history takes the payment date.
+        QTest::newRow("receber, cobranca depois do valor")
+            << int(TLado::Receber)
+            << QStringList{"mData=15052024",       "mValor=150",
+                           "mCobrancaBancaria= ",  "mLiberacao=17052024",
+                           "mCodConta=cx",         "mNumeroDoCheque=",
+                           "mCodHistorico=60",     "mTextHistorico=",
+                           "mNominal=",            "mTipoLancamento=0101",
+                           "mDivide=",             "mObservacao=deposito",
+                           "mValorPago=",          "mJuros=",
+                           "mDescontoRecebido=",   "mNaoBaixaTitulo=",
+                           "mOberservacaoDoTitulo=quitado", "mImprimeCheque= ",
+                           "mModeloDoCheque=",     "mVisualiza=",
+                           "mBotaoOk="}
+            << "N" << "CX" << "150" << "Receb. NF N1 15/05/2024" << "01.01" << QDate(2024, 5, 17) << "200"
+            << "quitado" << "Cheques e Recibos - Recibo Normal";
+    }
+    void digitacaoCorrida() {
+        QFETCH(int, lado);
+        QFETCH(QStringList, teclas);
+        QFETCH(QString, parcial);
+        QFETCH(QString, conta);
+        QFETCH(QString, valor);
+        QFETCH(QString, historico);
+        QFETCH(QString, tipo);
+        QFETCH(QDate, liberacao);
+        QFETCH(QString, valorDoTitulo);
+        QFETCH(QString, observacaoDoTitulo);
+        QFETCH(QString, impresso);
+        const TLado l = TLado(lado);
+        const auto reais = [](const QString& texto) { return Reais(texto.toLatin1().constData()); };
+        TTelas s(l, true, {parcial});
+        if (l == TLado::Pagar)
+            s.t.Titulo(l, 1, "100", kHoje.addDays(-10), "1,50");
+        else
+            s.t.Titulo(l, 1, "200", kHoje.addDays(5));
+        s.Periodo("01052024", "31052024");
+        s.Marca(0);
+        QTest::mouseClick(s.lista->mBotaoOk, Qt::LeftButton);
+        TBaixaDeContasLcto* f = s.Formulario();
+        QVERIFY(f);
+        QTRY_COMPARE(TTelas::CampoComFoco(), QStringLiteral("mData"));
+        s.parcial = [](TBaixaParcial& d) {
+            // Shown as exec shows it; the dialog opens from inside the form's key
+            // event, where the test platform does not move the active window itself.
+            d.show();
+            QApplication::setActiveWindow(&d);
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            QCOMPARE(d.mValorALancar->Unidades(), Reais("35").Unidades());
+            TTelas::DigitaEmSequencia({"mNovoVencimento=30062024", "mValorALancar=", "mNovaMoraDiaria=",
+                                       "mObservAnt=", "mNovaObservacao=resto em junho", "mBotaoOk="});
+        };
+        TTelas::DigitaEmSequencia(teclas);
+        QCOMPARE(s.Mensagens(), QStringList{"Titulo Baixado!"});
+        QCOMPARE(s.motor.impressos, QStringList{impresso});
+
+        const QVariantMap titulo = s.t.Linha(l, 1);
+        QCOMPARE(titulo.value("LIQUIDACAO").toDate(), QDate(2024, 5, 15));
+        QCOMPARE(TDinheiro::DeVariant(titulo.value("VALORDOC")), reais(valorDoTitulo));
+        QCOMPARE(TDinheiro::DeVariant(titulo.value("VALORPAGO")), reais(valor).Abs());
+        QCOMPARE(titulo.value("OBSERVACAO").toString().trimmed(), observacaoDoTitulo);
+        const QVariantMap resto = s.t.Linha(l, 2);
+        if (parcial == QLatin1String("S")) {
+            QCOMPARE(TDinheiro::DeVariant(resto.value("VALORDOC")), Reais("35"));
+            QCOMPARE(resto.value("VENCIMENTO").toDate(), QDate(2024, 6, 30));
+            QCOMPARE(resto.value("OBSERVACAO").toString(), QStringLiteral("resto em junho"));
+            QVERIFY(resto.value("LIQUIDACAO").isNull());
+        } else {
+            QVERIFY(resto.isEmpty());
+        }
+
+        const TResultado e = s.t.Livro().Consulta(
+            "SELECT IDMOVTO, CONTA, VALOR, HISTORICO, TIPOLANC, LIBERACAO, OBSERVACAO FROM MOVT1");
+        QCOMPARE(e.linhas.size(), 1);
+        QCOMPARE(e.Valor(0, "CONTA").toString().trimmed(), conta);
+        QCOMPARE(TDinheiro::DeVariant(e.Valor(0, "VALOR")), reais(valor));
+        QCOMPARE(e.Valor(0, "HISTORICO").toString(), historico);
+        QCOMPARE(e.Valor(0, "TIPOLANC").toString(), tipo);
+        QCOMPARE(e.Valor(0, "LIBERACAO").toDate(), liberacao);
+        const TResultado partes = s.t.Livro().Consulta("SELECT TIPOLANC, VALOR FROM MOVT2 WHERE IDMOVTO = ?",
+                                                       {e.Valor(0, "IDMOVTO")});
+        QCOMPARE(partes.linhas.size(), 1);
+        QCOMPARE(partes.Valor(0, "TIPOLANC").toString(), tipo);
+        QCOMPARE(TDinheiro::DeVariant(partes.Valor(0, "VALOR")), reais(valor));
+        QCOMPARE(s.t.f.Saldo(conta), reais(valor));
+    }
+
+    // In the main window's area the list and the form it opens are both maximized
+    // screens: the form comes to the front with the keys at its payment date and keeps
+    // them, the two frames not taking the front from each other.
+    void formularioNaAreaDeTelas() {
+        TTelas s(TLado::Pagar, true, {}, true);
+        s.t.Titulo(TLado::Pagar, 1, "100", kHoje.addDays(-10), "1,50");
+        s.Periodo("01052024", "31052024");
+        s.Marca(0);
+        QTest::mouseClick(s.lista->mBotaoOk, Qt::LeftButton);
+        TBaixaDeContasLcto* f = s.Formulario();
+        QVERIFY(f);
+        QTRY_VERIFY(s.area->activeSubWindow() && s.area->activeSubWindow()->widget() == f);
+        QTRY_COMPARE(TTelas::CampoComFoco(), QStringLiteral("mData"));
+        int mudancas = 0;
+        const QMetaObject::Connection c =
+            connect(qApp, &QApplication::focusChanged, this, [&mudancas] { ++mudancas; });
+        QTest::qWait(400);
+        disconnect(c);
+        QCOMPARE(mudancas, 0);
+        QCOMPARE(s.area->activeSubWindow()->widget(), f);
+        QVERIFY(s.area->activeSubWindow()->isMaximized());
+        TTelas::DigitaEmSequencia({"mData=15052024", "mCodConta=bb", "mNumeroDoCheque=9"});
     }
 
     // Without the companion database: the offer to create it refused, the screen

@@ -9,13 +9,10 @@
 #include "company/ClssCadEmpresa.h"
 #include "ledger/DMMovimento.h"
 #include "ledger/RegrasDoLancamento.h"
-#include "ledger/screens/DivideTipos.h"
 #include "ledger/screens/ListaDeParticipantes.h"
 #include "reports/DMRelatorios.h"
 #include "reports/DadosDosCheques.h"
-#include "reports/ListaModelos.h"
 #include "reports/screens/FormRelatorio.h"
-#include "sessao/ClssConfiguracaoDoUsuario.h"
 #include "sessao/SessaoAtual.h"
 #include "system/DMPrincipal.h"
 #include "ui/BotaoFechar.h"
@@ -36,22 +33,11 @@
 #include <QLineEdit>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 using namespace RegrasDoLancamento;
 
 namespace {
-
-bool EhEnterOuTab(const QKeyEvent* k) {
-    return (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Tab) &&
-           !(k->modifiers() & ~Qt::KeypadModifier);
-}
-
-// The search copies take their columns from the edited table they follow.
-std::function<int(const QString&)> ColunasDe(TTabelaDePesquisa* copia) {
-    return [copia](const QString& nome) { return copia->Origem() ? copia->Origem()->Coluna(nome) : -1; };
-}
 
 const QString Entrada = QStringLiteral("Entrada");
 const QString Saida = QStringLiteral("Saida");
@@ -69,7 +55,7 @@ TEmiteCheque::TEmiteCheque(const TItemDoMenu& item, TForma forma, QWidget* paren
 TEmiteCheque::TEmiteCheque(const TItemDoMenu& item, TForma forma, TDMMovimento& movimento,
                            TCadastrosDaEmpresa& cadastros, QWidget* parent)
     : TFormBasico(parent), Movimento(movimento), Cadastros(cadastros), mItem(item), mForma(forma),
-      mRegistro(std::make_unique<TClssMovtoDiario>(movimento)) {
+      mRegistro(std::make_unique<TClssMovtoDiario>(movimento)), mCampos(*this, movimento, cadastros) {
     setObjectName(QStringLiteral("TEmiteCheque"));
     const bool recibos = forma == TForma::Recibos;
     DefineCabecalho(!item.titulo.isEmpty() ? item.titulo
@@ -111,14 +97,10 @@ void TEmiteCheque::MontaTela() {
     ++linha;
 
     rotulo(QStringLiteral("Conta"));
-    mCodConta = new TComboDeBusca(Corpo());
-    mCodConta->setObjectName(QStringLiteral("mCodConta"));
+    mCodConta = mCampos.CriaConta(Corpo());
     mCodConta->setToolTip(QStringLiteral("Codigo extendido da conta"));
-    mCodConta->DefineMaiusculas(true);
-    mCodConta->lineEdit()->setMaxLength(13);
+    mDescricaoConta = mCampos.DescricaoConta;
     g->addWidget(mCodConta, linha, 1);
-    mDescricaoConta = new QLabel(Corpo());
-    mDescricaoConta->setObjectName(QStringLiteral("mDescricaoConta"));
     g->addWidget(mDescricaoConta, linha, 2, 1, 3);
     ++linha;
 
@@ -134,15 +116,10 @@ void TEmiteCheque::MontaTela() {
     ++linha;
 
     rotulo(QStringLiteral("Histórico"));
-    CodigoHistoricoDBCombo = new TComboDeBusca(Corpo());
-    CodigoHistoricoDBCombo->setObjectName(QStringLiteral("CodigoHistoricoDBCombo"));
-    CodigoHistoricoDBCombo->setToolTip(QStringLiteral("Codigo do histórico"));
+    CodigoHistoricoDBCombo = mCampos.CriaHistorico(Corpo(), QStringLiteral("CodigoHistoricoDBCombo"));
     CodigoHistoricoDBCombo->DefineLinhasVisiveis(20);
     g->addWidget(CodigoHistoricoDBCombo, linha, 1);
-    mTextHistorico = new QLineEdit(Corpo());
-    mTextHistorico->setObjectName(QStringLiteral("mTextHistorico"));
-    mTextHistorico->setToolTip(QStringLiteral("Descrição do histórico"));
-    mTextHistorico->setMaxLength(250);
+    mTextHistorico = TCamposDoLancamento::CriaTextoDoHistorico(Corpo());
     g->addWidget(mTextHistorico, linha, 2, 1, 3);
     ++linha;
 
@@ -160,26 +137,13 @@ void TEmiteCheque::MontaTela() {
     ++linha;
 
     rotulo(QStringLiteral("Categoria"));
-    mTipoLancamento = new TComboDeBusca(Corpo());
-    mTipoLancamento->setObjectName(QStringLiteral("mTipoLancamento"));
-    mTipoLancamento->setToolTip(QStringLiteral("Tipo de Lançamento"));
-    mTipoLancamento->DefineMascaraDeTipo();
-    g->addWidget(mTipoLancamento, linha, 1);
-    mLabelTipo = new QLabel(QStringLiteral("(Tipo)"), Corpo());
-    mLabelTipo->setObjectName(QStringLiteral("mLabelTipo"));
-    g->addWidget(mLabelTipo, linha, 2, 1, 2);
-    mDivide = new QCheckBox(QStringLiteral("Divide"), Corpo());
-    mDivide->setObjectName(QStringLiteral("mDivide"));
-    g->addWidget(mDivide, linha, 4);
+    mTipoLancamento = mCampos.CriaTipo(Corpo(), g, linha, QStringLiteral("(Tipo)"));
+    mLabelTipo = mCampos.LabelTipo;
+    mDivide = mCampos.Divide;
     ++linha;
 
     mLabelDepartamento = rotulo(QStringLiteral("Departamento"));
-    mDepartamento = new TComboDeBusca(Corpo());
-    mDepartamento->setObjectName(QStringLiteral("mDepartamento"));
-    mDepartamento->setToolTip(QStringLiteral("Informe o departamento"));
-    mDepartamento->DefineMaiusculas(true);
-    mDepartamento->lineEdit()->setMaxLength(5);
-    g->addWidget(mDepartamento, linha, 1);
+    mDepartamento = mCampos.CriaDepartamento(Corpo(), g, linha, mLabelDepartamento);
     ++linha;
 
     rotulo(QStringLiteral("Observacao"));
@@ -196,35 +160,24 @@ void TEmiteCheque::MontaTela() {
     g->addWidget(mValor, linha, 1);
     ++linha;
 
-    const auto modelo = [this](const QString& nome) {
-        auto* c = new QComboBox(Corpo());
-        c->setObjectName(nome);
-        c->setMinimumWidth(300);
-        return c;
-    };
-    mImprimeCheque = new QCheckBox(recibos ? QStringLiteral("Imprime Recibo") : QStringLiteral("Imprime Ch./Recibo"),
-                                   Corpo());
-    mImprimeCheque->setObjectName(QStringLiteral("mImprimeCheque"));
+    mCampos.CriaDocumentos(Corpo(),
+                           recibos ? QStringLiteral("Imprime Recibo") : QStringLiteral("Imprime Ch./Recibo"),
+                           QStringLiteral("Imprime Verso"), !recibos);
+    mImprimeCheque = mCampos.ImprimeCheque;
     mImprimeCheque->setChecked(true);
-    mModeloDoCheque = modelo(QStringLiteral("mModeloDoCheque"));
+    mModeloDoCheque = mCampos.ModeloDoCheque;
     g->addWidget(mImprimeCheque, linha, 0, 1, 1);
     g->addWidget(mModeloDoCheque, linha, 1, 1, 3);
     ++linha;
-    mImprimeCopiaDeCheque = new QCheckBox(QStringLiteral("Cópia de Cheque"), Corpo());
-    mImprimeCopiaDeCheque->setObjectName(QStringLiteral("mImprimeCopiaDeCheque"));
-    mModeloDaCopiaDeCheque = modelo(QStringLiteral("mModeloDaCopiaDeCheque"));
-    mImprimeEndossoDoCheque = new QCheckBox(QStringLiteral("Imprime Verso"), Corpo());
-    mImprimeEndossoDoCheque->setObjectName(QStringLiteral("mImprimeEndossoDoCheque"));
-    mImprimeEndossoDoCheque->setToolTip(QStringLiteral("Imprime endosso no verso do cheque"));
-    mModeloEndossoDoCheque = modelo(QStringLiteral("mModeloEndossoDoCheque"));
+    mImprimeCopiaDeCheque = mCampos.ImprimeCopia;
+    mModeloDaCopiaDeCheque = mCampos.ModeloDaCopia;
+    mImprimeEndossoDoCheque = mCampos.ImprimeEndosso;
+    mModeloEndossoDoCheque = mCampos.ModeloDoEndosso;
     mVisualizaCheque = new QCheckBox(QStringLiteral("Visualizar antes de imprimir"), Corpo());
     mVisualizaCheque->setObjectName(QStringLiteral("mVisualizaCheque"));
     mVisualizaCheque->setChecked(true);
     if (recibos) {
         // Receipts: no copy and no endorsement; the preview box goes under the model.
-        for (QWidget* w : std::initializer_list<QWidget*>{mImprimeCopiaDeCheque, mModeloDaCopiaDeCheque,
-                                                          mImprimeEndossoDoCheque, mModeloEndossoDoCheque})
-            w->setVisible(false);
         g->addWidget(mVisualizaCheque, linha, 1, 1, 3);
         ++linha;
     } else {
@@ -263,30 +216,20 @@ void TEmiteCheque::MontaTela() {
                                 Button2,         mBotaoDesenha};
     for (int i = 0; i + 1 < ordem.size(); ++i)
         setTabOrder(ordem.at(i), ordem.at(i + 1));
+
 }
 
 void TEmiteCheque::Liga() {
     mValor->AdicionaSaidaLivre(Button2);
     if (mBotaoFechar)
         mValor->AdicionaSaidaLivre(mBotaoFechar);
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             mData, mCodConta, mNumeroDoCheque, CodigoHistoricoDBCombo, mTextHistorico, mNominal, mTipoLancamento,
-             mDepartamento, mValor, mModeloDoCheque, mModeloDaCopiaDeCheque, mModeloEndossoDoCheque})
+    for (QWidget* w : std::initializer_list<QWidget*>{mData, mNumeroDoCheque, mTextHistorico, mNominal, mValor})
         w->installEventFilter(this);
-    for (TComboDeBusca* c : {mCodConta, CodigoHistoricoDBCombo, mNominal, mTipoLancamento, mDepartamento})
-        c->DefineEnterAvanca(true);
+    mNominal->DefineEnterAvanca(true);
+    mCampos.Liga([this] { focusNextChild(); }, [this] { SaiDaConta(); }, &ExecutaDialogo);
     connect(mBotaoOk, &QPushButton::clicked, this, &TEmiteCheque::mBotaoOkClick);
     connect(mBotaoDesenha, &QPushButton::clicked, this, &TEmiteCheque::mBotaoDesenhaClick);
     connect(Button2, &QPushButton::clicked, this, &TFormBasico::Fecha);
-    connect(mDivide, &QCheckBox::clicked, this, [this](bool marcado) {
-        if (marcado)
-            mDivideClick();
-    });
-    connect(mCodConta, &TComboDeBusca::Escolhido, this, [this](int) { SaiDaConta(); });
-    connect(mTipoLancamento, &TComboDeBusca::Escolhido, this, [this](int) { SaiDoTipo(); });
-    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
-    f10->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(f10, &QShortcut::activated, this, [] { AbreCalculadora(); });
 }
 
 // --- opening ----------------------------------------------------------------------------------
@@ -305,35 +248,15 @@ void TEmiteCheque::FormShow() {
             !copia->Origem()->HaPendencias())
             copia->Origem()->Atualiza();
     Cadastros.OrdenaPesquisaDeTipos(QStringLiteral("CODIGO"));
-    TTabelaDePesquisa* contas = Cadastros.TabelaPesquisaCadContas.get();
-    mCodConta->DefineResolucaoDeColunas(ColunasDe(contas));
-    mCodConta->DefineModelo(contas, QStringLiteral("CONTA"),
-                            {{QStringLiteral("CONTA"), QStringLiteral("Conta")},
-                             {QStringLiteral("BANCO"), QStringLiteral("Banco")},
-                             {QStringLiteral("AGENCIA"), QStringLiteral("Agencia")},
-                             {QStringLiteral("DESCRICAO"), QStringLiteral("Descricao")}});
-    TTabelaDePesquisa* historicos = Cadastros.TabelaPesquisaCadHistoricos.get();
-    CodigoHistoricoDBCombo->DefineResolucaoDeColunas(ColunasDe(historicos));
-    CodigoHistoricoDBCombo->DefineModelo(historicos, QStringLiteral("CODIGO"),
-                                         {{QStringLiteral("CODIGO"), QStringLiteral("Codigo")},
-                                          {QStringLiteral("DEB_CRED"), QStringLiteral("Entrada/Saida")},
-                                          {QStringLiteral("HISTORICO"), QStringLiteral("Descricao")}});
-    TTabelaDePesquisa* tipos = Cadastros.TabelaPesquisaCadTipos.get();
-    mTipoLancamento->DefineResolucaoDeColunas(ColunasDe(tipos));
-    mTipoLancamento->DefineModelo(tipos, QStringLiteral("CODIGO"),
-                                  {{QStringLiteral("CODIGO"), QStringLiteral("Codigo")},
-                                   {QStringLiteral("DESCRICAO"), QStringLiteral("Descricao")}});
-    TTabelaDePesquisa* departamentos = Cadastros.TabelaPesquisaCadDepartamentos.get();
-    mDepartamento->DefineResolucaoDeColunas(ColunasDe(departamentos));
-    mDepartamento->DefineModelo(departamentos, QStringLiteral("CODIGO"),
-                                {{QStringLiteral("CODIGO"), QStringLiteral("Codigo")},
-                                 {QStringLiteral("NOME"), QStringLiteral("Departamento")}});
+    mCampos.LigaPesquisas({{QStringLiteral("CONTA"), QStringLiteral("Conta")},
+                           {QStringLiteral("BANCO"), QStringLiteral("Banco")},
+                           {QStringLiteral("AGENCIA"), QStringLiteral("Agencia")},
+                           {QStringLiteral("DESCRICAO"), QStringLiteral("Descricao")}},
+                          {{QStringLiteral("CODIGO"), QStringLiteral("Codigo")},
+                           {QStringLiteral("DEB_CRED"), QStringLiteral("Entrada/Saida")},
+                           {QStringLiteral("HISTORICO"), QStringLiteral("Descricao")}});
     LigaParticipantes(*mNominal, Movimento.Banco());
-
-    const bool usaDepartamentos = EmpresaAtual().UsaDepartamentos;
-    mLabelDepartamento->setVisible(usaDepartamentos);
-    mDepartamento->setVisible(usaDepartamentos);
-    mDepartamento->setEnabled(usaDepartamentos);
+    mCampos.MostraDepartamento();
 
     mData->setDate(SessaoAtual().DataDeTrabalho);
     mLiberacao->setDate(mData->date());
@@ -343,6 +266,7 @@ void TEmiteCheque::FormShow() {
 
     // Starting account: the first one whose code begins with "C", else the first.
     QString inicial;
+    TTabelaDePesquisa* contas = Cadastros.TabelaPesquisaCadContas.get();
     for (int l = 0; l < contas->Linhas(); ++l) {
         const QString conta = SemBrancosADireita(contas->Valor(l, QStringLiteral("CONTA")).toString());
         if (inicial.isEmpty())
@@ -361,19 +285,7 @@ void TEmiteCheque::FormShow() {
 }
 
 void TEmiteCheque::PreparaModelos() {
-    const TClssConfiguracaoDoUsuario& cfg = ConfiguracaoDoUsuario();
-    const auto preenche = [this](QComboBox* caixa, const QString& configurado) {
-        TListaDeModelos lista = ListaModelos(mItem.mascara, configurado);
-        // A configured template that this form does not offer gives way to the item's own.
-        if (!lista.modelos.contains(NomeDoModelo(configurado), Qt::CaseInsensitive))
-            lista = ListaModelos(mItem.mascara, mItem.modeloPadrao);
-        caixa->clear();
-        caixa->addItems(lista.modelos);
-        caixa->setCurrentIndex(lista.indicePadrao);
-    };
-    preenche(mModeloDoCheque, cfg.ModeloCheque);
-    preenche(mModeloDaCopiaDeCheque, cfg.ModeloCopiaCheque);
-    preenche(mModeloEndossoDoCheque, cfg.ModeloEndosso);
+    mCampos.PreparaModelosDeCheque(mItem.mascara, mItem.modeloPadrao);
 }
 
 // --- field rules ------------------------------------------------------------------------------
@@ -401,24 +313,14 @@ QString TEmiteCheque::DebCredPadrao() const {
 }
 
 bool TEmiteCheque::SaiDaConta() {
-    const QString codigo = SemBrancosADireita(mCodConta->Texto());
-    if (codigo.trimmed().isEmpty()) {
-        mDescricaoConta->clear();
+    QString cidade;
+    if (!mCampos.SaiDaConta(&cidade)) {
         mUltimoNumero->clear();
-        MostraMensagem(MensagemContaVazia);
         mCodConta->setFocus();
         return false;
     }
-    TTabelaDePesquisa& contas = *Cadastros.TabelaPesquisaCadContas;
-    if (contas.Localiza(QStringLiteral("CONTA"), codigo)) {
-        mCodConta->DefineTexto(SemBrancosADireita(contas.Valor(QStringLiteral("CONTA")).toString()));
-        mDescricaoConta->setText(SemBrancosADireita(contas.Valor(QStringLiteral("DESCRICAO")).toString()));
-        const QString cidade = contas.Valor(QStringLiteral("CIDADE")).toString().trimmed();
-        if (!cidade.isEmpty())
-            mCidade = cidade;
-    } else {
-        mDescricaoConta->setText(QStringLiteral("(conta não cadastrada)"));
-    }
+    if (!cidade.isEmpty())
+        mCidade = cidade;
     MostraUltimoNumero();
     return true;
 }
@@ -464,52 +366,14 @@ void TEmiteCheque::SaiDoNumero() {
 }
 
 void TEmiteCheque::SaiDoTipo() {
-    const QString tipo = TipoDigitado(mTipoLancamento->Texto());
-    // A type chosen from the list is left right after: it is checked once.
-    if (tipo == mTipoConferido)
-        return;
-    mTipoConferido = tipo;
-    if (tipo.isEmpty()) {
-        mLabelTipo->setText(QStringLiteral("(Tipo)"));
-        return;
-    }
-    mTipoLancamento->DefineTexto(tipo);
-    TTabelaDePesquisa& tipos = *Cadastros.TabelaPesquisaCadTipos;
-    mLabelTipo->setText(tipos.Localiza(QStringLiteral("CODIGO"), tipo)
-                            ? tipos.Valor(QStringLiteral("DESCRICAO")).toString().trimmed()
-                            : QStringLiteral("(Tipo)"));
-    TDivideTipos::ConfereTipo(Cadastros, tipo);
+    mCampos.SaiDoTipo();
 }
 
 void TEmiteCheque::mDivideClick() {
-    // The parts already typed for this document stay; a new division starts empty.
-    if (TipoDigitado(mTipoLancamento->Texto()) != TDMMovimento::TipoDividido)
-        Movimento.LimpaDivisao();
-    TDivideTipos dialogo(Movimento, Cadastros, this);
-    if (ExecutaDialogo)
-        ExecutaDialogo(dialogo);
-    else
-        dialogo.exec();
-    mTipoLancamento->DefineTexto(TDMMovimento::TipoDividido);
-    mTipoConferido = TDMMovimento::TipoDividido;
-    mLabelTipo->setText(QStringLiteral("Dividido entre vários tipos"));
-    mDivide->setChecked(false);
+    mCampos.AbreDivisao(ExecutaDialogo);
 }
 
 // --- Ok and Desenha -----------------------------------------------------------------------------
-
-QStringList TEmiteCheque::ModelosEscolhidos() const {
-    QStringList modelos;
-    if (mImprimeCheque->isChecked())
-        modelos << mModeloDoCheque->currentText();
-    if (mForma == TForma::Cheques) {
-        if (mImprimeCopiaDeCheque->isChecked())
-            modelos << mModeloDaCopiaDeCheque->currentText();
-        if (mImprimeEndossoDoCheque->isChecked())
-            modelos << mModeloEndossoDoCheque->currentText();
-    }
-    return modelos;
-}
 
 bool TEmiteCheque::Valida() {
     const auto falha = [](const QString& mensagem, QWidget* campo) {
@@ -562,7 +426,7 @@ bool TEmiteCheque::Valida() {
         return falha(MensagemHistoricoNaoCadastrado, CodigoHistoricoDBCombo);
     // Every document asked for must have its template, and a printer must be there when
     // they are not previewed: otherwise nothing is recorded.
-    const QStringList modelos = ModelosEscolhidos();
+    const QStringList modelos = mCampos.ModelosEscolhidos();
     for (const QString& m : modelos) {
         const QString caminho = DMRelatorios().CaminhoDoModelo(m.trimmed() + QStringLiteral(".REL"));
         if (m.trimmed().isEmpty() || !QFileInfo(caminho).isFile())
@@ -632,7 +496,7 @@ void TEmiteCheque::Executa(bool desenha) {
         if (desenha) {
             DMRelatorios().DesenhaModelo(mModeloDoCheque->currentText().trimmed() + QStringLiteral(".REL"));
         } else {
-            for (const QString& modelo : ModelosEscolhidos())
+            for (const QString& modelo : mCampos.ModelosEscolhidos())
                 DMRelatorios().ImprimeModelo(modelo, visualizar);
         }
         // The next number; the history written for this number follows it.
@@ -645,11 +509,8 @@ void TEmiteCheque::Executa(bool desenha) {
         if (seguia)
             mTextHistorico->setText(NumeroDoDocumento::HistoricoComNumero(padrao, proximo));
         Movimento.LimpaDivisao();
-        if (TipoDigitado(mTipoLancamento->Texto()) == TDMMovimento::TipoDividido) {
-            mTipoLancamento->DefineTexto(QString());
-            mTipoConferido.clear();
-            mLabelTipo->setText(QStringLiteral("(Tipo)"));
-        }
+        if (TipoDigitado(mTipoLancamento->Texto()) == TDMMovimento::TipoDividido)
+            mCampos.DefineTipo(QString(), QString());
         MostraUltimoNumero();
     }
     mBotaoOk->setEnabled(true);
@@ -659,7 +520,7 @@ void TEmiteCheque::Executa(bool desenha) {
 // --- keys and field exits -------------------------------------------------------------------
 
 void TEmiteCheque::keyPressEvent(QKeyEvent* evento) {
-    if (mProcessandoOk && EhEnterOuTab(evento)) {
+    if (mProcessandoOk && TCamposDoLancamento::EhEnterOuTab(evento)) {
         evento->accept();
         return;
     }
@@ -669,18 +530,9 @@ void TEmiteCheque::keyPressEvent(QKeyEvent* evento) {
 bool TEmiteCheque::eventFilter(QObject* objeto, QEvent* evento) {
     if (evento->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(evento);
-        const bool enterOuTab = EhEnterOuTab(k);
-        if (enterOuTab && (mProcessandoOk || !mBotaoOk->isEnabled()))
+        if (mCampos.FiltraTecla(objeto, k, mProcessandoOk || !mBotaoOk->isEnabled()))
             return true;
         const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-        if (enter && (objeto == mModeloDoCheque || objeto == mModeloDaCopiaDeCheque ||
-                      objeto == mModeloEndossoDoCheque)) {
-            focusNextChild();
-            return true;
-        }
-        if (enterOuTab)
-            if (auto* combo = qobject_cast<TComboDeBusca*>(objeto))
-                combo->TomaMelhorLinha();
         // Enter after the payee goes on to the category: the direction comes from the
         // history and is changed with Tab or the mouse, so what is typed next is never
         // lost in its box.

@@ -11,6 +11,7 @@
 // designer on the cheque or receipt template. A refusal shows its message, records
 // nothing and leaves the form as typed.
 
+#include "cheques/screens/CamposDoLancamento.h"
 #include "ledger/ClssMovtoDiario.h"
 #include "ui/FormBasico.h"
 #include "ui/ItensDoMenu.h"
@@ -36,7 +37,7 @@ public:
     enum class TForma { Cheques, Recibos };
 
     static inline const QString MensagemNaoAbriu = QStringLiteral("Nao Consegui Abrir os Arquivos");
-    static inline const QString MensagemContaVazia = QStringLiteral("Erro: Campo conta não pode estar vazio");
+    static inline const QString MensagemContaVazia = TCamposDoLancamento::MensagemContaVazia;
     static inline const QString MensagemHistoricoNaoCadastrado = QStringLiteral("Histórico Não Cadastrado!");
     static inline const QString MensagemSemImpressora =
         QStringLiteral("Erro: nenhuma impressora disponível. Marque \"Visualizar antes de imprimir\" ou instale "
@@ -115,8 +116,6 @@ private:
     // Checks, records and fills the document data; false on a refusal.
     bool Lanca();
     bool Valida();
-    // The templates of the ticked documents, in printing order.
-    QStringList ModelosEscolhidos() const;
     void MostraUltimoNumero();
     QString HistoricoPadrao() const;
     QString DebCredPadrao() const;
@@ -125,8 +124,8 @@ private:
     const TItemDoMenu mItem;
     const TForma mForma;
     std::unique_ptr<TClssMovtoDiario> mRegistro;
+    TCamposDoLancamento mCampos;
     QString mCidade;
-    QString mTipoConferido; // the type last checked on leaving the field
     qint64 mUltimoLancamento = -1;
     bool mAbriu = false;
     bool mProcessandoOk = false;

@@ -9,12 +9,10 @@
 #include "company/DMDaEmpresa.h"
 #include "ledger/DMMovimento.h"
 #include "ledger/RegrasDoLancamento.h"
-#include "ledger/screens/DivideTipos.h"
 #include "reports/DMRelatorios.h"
 #include "reports/DadosDosCheques.h"
 #include "settlement/DMMovimentoContas.h"
 #include "settlement/screens/BaixaParcial.h"
-#include "sessao/ClssConfiguracaoDoUsuario.h"
 #include "system/DMPrincipal.h"
 #include "common/ValorDigitado.h"
 #include "ui/BotaoFechar.h"
@@ -35,19 +33,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
-
-bool EhEnterOuTab(const QKeyEvent* k) {
-    return (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Tab) &&
-           !(k->modifiers() & ~Qt::KeypadModifier);
-}
-
-std::function<int(const QString&)> ColunasDe(TTabelaDePesquisa* copia) {
-    return [copia](const QString& nome) { return copia->Origem() ? copia->Origem()->Coluna(nome) : -1; };
-}
 
 QLineEdit* SoLeitura(QWidget* pai, const QString& nome) {
     auto* e = new QLineEdit(pai);
@@ -66,7 +54,7 @@ QString Moeda(const TDinheiro& v) {
 TBaixaDeContasLcto::TBaixaDeContasLcto(TDMMovimentoContas& contas, TDMMovimento& movimento,
                                        TCadastrosDaEmpresa& cadastros, QWidget* parent)
     : TFormBasico(parent), Contas(contas), Movimento(movimento), Cadastros(cadastros), Lado(contas.Lado),
-      mTitulo(contas.Lado) {
+      mTitulo(contas.Lado), mCampos(*this, movimento, cadastros) {
     const bool pagar = Lado == TLado::Pagar;
     setObjectName(pagar ? QStringLiteral("TBaixaContasPagarLcto") : QStringLiteral("TBaixaContasReceberLcto"));
     DefineCabecalho(pagar ? QStringLiteral("Baixa de Contas a Pagar") : QStringLiteral("Baixa de Contas a Receber"),
@@ -154,13 +142,9 @@ void TBaixaDeContasLcto::MontaTela() {
     ++linha;
 
     rotulo(QStringLiteral("Conta"));
-    mCodConta = new TComboDeBusca(lanc);
-    mCodConta->setObjectName(QStringLiteral("mCodConta"));
-    mCodConta->DefineMaiusculas(true);
-    mCodConta->lineEdit()->setMaxLength(13);
+    mCodConta = mCampos.CriaConta(lanc);
+    mDescricaoConta = mCampos.DescricaoConta;
     g->addWidget(mCodConta, linha, 1);
-    mDescricaoConta = new QLabel(lanc);
-    mDescricaoConta->setObjectName(QStringLiteral("mDescricaoConta"));
     g->addWidget(mDescricaoConta, linha, 2, 1, 2);
     rotulo(QStringLiteral("Cheque Nº"), 4);
     mNumeroDoCheque = new QLineEdit(lanc);
@@ -171,14 +155,9 @@ void TBaixaDeContasLcto::MontaTela() {
     ++linha;
 
     rotulo(QStringLiteral("Histórico"));
-    mCodHistorico = new TComboDeBusca(lanc);
-    mCodHistorico->setObjectName(QStringLiteral("mCodHistorico"));
-    mCodHistorico->setToolTip(QStringLiteral("Codigo do histórico"));
+    mCodHistorico = mCampos.CriaHistorico(lanc, QStringLiteral("mCodHistorico"));
     g->addWidget(mCodHistorico, linha, 1);
-    mTextHistorico = new QLineEdit(lanc);
-    mTextHistorico->setObjectName(QStringLiteral("mTextHistorico"));
-    mTextHistorico->setToolTip(QStringLiteral("Descrição do histórico"));
-    mTextHistorico->setMaxLength(250);
+    mTextHistorico = TCamposDoLancamento::CriaTextoDoHistorico(lanc);
     g->addWidget(mTextHistorico, linha, 2, 1, 3);
     mDebCred = new QComboBox(lanc);
     mDebCred->setObjectName(QStringLiteral("mDebCred"));
@@ -213,26 +192,13 @@ void TBaixaDeContasLcto::MontaTela() {
     ++linha;
 
     rotulo(pagar ? QStringLiteral("Tipo") : QStringLiteral("Tipo de Lançamento"));
-    mTipoLancamento = new TComboDeBusca(lanc);
-    mTipoLancamento->setObjectName(QStringLiteral("mTipoLancamento"));
-    mTipoLancamento->setToolTip(QStringLiteral("Tipo de Lançamento"));
-    mTipoLancamento->DefineMascaraDeTipo();
-    g->addWidget(mTipoLancamento, linha, 1);
-    mLabelTipo = new QLabel(QStringLiteral("(Categoria)"), lanc);
-    mLabelTipo->setObjectName(QStringLiteral("mLabelTipo"));
-    g->addWidget(mLabelTipo, linha, 2, 1, 2);
-    mDivide = new QCheckBox(QStringLiteral("Divide"), lanc);
-    mDivide->setObjectName(QStringLiteral("mDivide"));
-    g->addWidget(mDivide, linha, 4);
+    mTipoLancamento = mCampos.CriaTipo(lanc, g, linha, QStringLiteral("(Categoria)"));
+    mLabelTipo = mCampos.LabelTipo;
+    mDivide = mCampos.Divide;
     ++linha;
 
     mLabelDepartamento = rotulo(QStringLiteral("Departamento"));
-    mDepartamento = new TComboDeBusca(lanc);
-    mDepartamento->setObjectName(QStringLiteral("mDepartamento"));
-    mDepartamento->setToolTip(QStringLiteral("Informe o departamento"));
-    mDepartamento->DefineMaiusculas(true);
-    mDepartamento->lineEdit()->setMaxLength(5);
-    g->addWidget(mDepartamento, linha, 1);
+    mDepartamento = mCampos.CriaDepartamento(lanc, g, linha, mLabelDepartamento);
     ++linha;
 
     rotulo(QStringLiteral("Observação para o Caixa"));
@@ -258,23 +224,14 @@ void TBaixaDeContasLcto::MontaTela() {
 
     // Documents.
     auto* docs = new QGridLayout;
-    const auto modelo = [this](const QString& nome) {
-        auto* c = new QComboBox(Corpo());
-        c->setObjectName(nome);
-        c->setMinimumWidth(300);
-        return c;
-    };
-    mImprimeCheque =
-        new QCheckBox(pagar ? QStringLiteral("Imprime Cheque") : QStringLiteral("Imprime Recibo"), Corpo());
-    mImprimeCheque->setObjectName(QStringLiteral("mImprimeCheque"));
-    mModeloDoCheque = modelo(QStringLiteral("mModeloDoCheque"));
-    mImprimeCopia = new QCheckBox(QStringLiteral("Cópia de Cheque"), Corpo());
-    mImprimeCopia->setObjectName(QStringLiteral("mImprimeCopia"));
-    mModeloDaCopia = modelo(QStringLiteral("mModeloDaCopia"));
-    mImprimeEndosso = new QCheckBox(QStringLiteral("Imprime Endosso"), Corpo());
-    mImprimeEndosso->setObjectName(QStringLiteral("mImprimeEndosso"));
-    mImprimeEndosso->setToolTip(QStringLiteral("Imprime endosso no verso do cheque"));
-    mModeloDoEndosso = modelo(QStringLiteral("mModeloDoEndosso"));
+    mCampos.CriaDocumentos(Corpo(), pagar ? QStringLiteral("Imprime Cheque") : QStringLiteral("Imprime Recibo"),
+                           QStringLiteral("Imprime Endosso"), pagar);
+    mImprimeCheque = mCampos.ImprimeCheque;
+    mModeloDoCheque = mCampos.ModeloDoCheque;
+    mImprimeCopia = mCampos.ImprimeCopia;
+    mModeloDaCopia = mCampos.ModeloDaCopia;
+    mImprimeEndosso = mCampos.ImprimeEndosso;
+    mModeloDoEndosso = mCampos.ModeloDoEndosso;
     mVisualiza = new QCheckBox(pagar ? QStringLiteral("Visualiza Cheque") : QStringLiteral("Visualizar antes de imprimir"),
                                Corpo());
     mVisualiza->setObjectName(QStringLiteral("mVisualiza"));
@@ -286,9 +243,6 @@ void TBaixaDeContasLcto::MontaTela() {
         docs->addWidget(mModeloDaCopia, 1, 1);
         docs->addWidget(mImprimeEndosso, 2, 0);
         docs->addWidget(mModeloDoEndosso, 2, 1);
-    } else {
-        for (QWidget* w : std::initializer_list<QWidget*>{mImprimeCopia, mModeloDaCopia, mImprimeEndosso, mModeloDoEndosso})
-            w->setVisible(false);
     }
     docs->addWidget(mVisualiza, 3, 1);
     docs->setColumnStretch(2, 1);
@@ -320,6 +274,7 @@ void TBaixaDeContasLcto::MontaTela() {
                  mVisualiza,    mBotaoOk,       mBotaoCancela};
     for (int i = 0; i + 1 < ordem.size(); ++i)
         setTabOrder(ordem.at(i), ordem.at(i + 1));
+
 }
 
 void TBaixaDeContasLcto::Liga() {
@@ -328,79 +283,41 @@ void TBaixaDeContasLcto::Liga() {
         if (mBotaoFechar)
             v->AdicionaSaidaLivre(mBotaoFechar);
     }
-    for (QWidget* w : std::initializer_list<QWidget*>{mData, mValor, mLiberacao, mCodConta, mNumeroDoCheque,
-                                                      mCodHistorico, mValorPago, mJuros, mDescontoRecebido,
-                                                      mTipoLancamento, mDepartamento, mModeloDoCheque,
-                                                      mModeloDaCopia, mModeloDoEndosso})
+    for (QWidget* w : std::initializer_list<QWidget*>{mData, mValor, mLiberacao, mNumeroDoCheque, mValorPago, mJuros,
+                                                      mDescontoRecebido})
         w->installEventFilter(this);
-    for (TComboDeBusca* c : {mCodConta, mCodHistorico, mTipoLancamento, mDepartamento})
-        c->DefineEnterAvanca(true);
+    mCampos.Liga([this] { focusNextChild(); }, [this] { SaiDaConta(); }, &ExecutaDialogo);
     connect(mBotaoOk, &QPushButton::clicked, this, &TBaixaDeContasLcto::mBotaoOkClick);
     connect(mBotaoCancela, &QPushButton::clicked, this, &TFormBasico::Fecha);
-    connect(mDivide, &QCheckBox::clicked, this, [this](bool marcado) {
-        if (marcado)
-            mDivideClick();
-    });
-    connect(mCodConta, &TComboDeBusca::Escolhido, this, [this](int) { SaiDaConta(); });
-    connect(mTipoLancamento, &TComboDeBusca::Escolhido, this, [this](int) { SaiDoTipo(); });
     // A history chosen from the list: its text with the bill's kind and number.
     connect(mCodHistorico, &TComboDeBusca::Escolhido, this, [this](int) { SaiDoHistorico(); });
     connect(mCobrancaBancaria, &QCheckBox::toggled, this, [this](bool) {
         if (mAbriu)
-            SaiDaData();
+            MudaCobrancaBancaria();
     });
-    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
-    f10->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(f10, &QShortcut::activated, this, [] { AbreCalculadora(); });
 }
 
 void TBaixaDeContasLcto::LigaCadastros() {
-    TTabelaDePesquisa* contas = Cadastros.TabelaPesquisaCadContas.get();
-    mCodConta->DefineResolucaoDeColunas(ColunasDe(contas));
-    mCodConta->DefineModelo(contas, QStringLiteral("CONTA"),
-                            {{QStringLiteral("CONTA"), QStringLiteral("Conta")},
-                             {QStringLiteral("DESCRICAO"), QStringLiteral("Descricao")},
-                             {QStringLiteral("CODREDUZIDO"), QStringLiteral("Codigo")}});
-    TTabelaDePesquisa* historicos = Cadastros.TabelaPesquisaCadHistoricos.get();
-    mCodHistorico->DefineResolucaoDeColunas(ColunasDe(historicos));
-    mCodHistorico->DefineModelo(historicos, QStringLiteral("CODIGO"),
-                                {{QStringLiteral("CODIGO"), QStringLiteral("Codigo")},
-                                 {QStringLiteral("HISTORICO"), QStringLiteral("Historico")},
-                                 {QStringLiteral("DEB_CRED"), QStringLiteral("Deb/Cred")}});
-    TTabelaDePesquisa* tipos = Cadastros.TabelaPesquisaCadTipos.get();
-    mTipoLancamento->DefineResolucaoDeColunas(ColunasDe(tipos));
-    mTipoLancamento->DefineModelo(tipos, QStringLiteral("CODIGO"),
-                                  {{QStringLiteral("CODIGO"), QStringLiteral("Codigo")},
-                                   {QStringLiteral("DESCRICAO"), QStringLiteral("Descricao")}});
-    TTabelaDePesquisa* departamentos = Cadastros.TabelaPesquisaCadDepartamentos.get();
-    mDepartamento->DefineResolucaoDeColunas(ColunasDe(departamentos));
-    mDepartamento->DefineModelo(departamentos, QStringLiteral("CODIGO"),
-                                {{QStringLiteral("CODIGO"), QStringLiteral("Codigo")},
-                                 {QStringLiteral("NOME"), QStringLiteral("Departamento")}});
+    mCampos.LigaPesquisas({{QStringLiteral("CONTA"), QStringLiteral("Conta")},
+                           {QStringLiteral("DESCRICAO"), QStringLiteral("Descricao")},
+                           {QStringLiteral("CODREDUZIDO"), QStringLiteral("Codigo")}},
+                          {{QStringLiteral("CODIGO"), QStringLiteral("Codigo")},
+                           {QStringLiteral("HISTORICO"), QStringLiteral("Historico")},
+                           {QStringLiteral("DEB_CRED"), QStringLiteral("Deb/Cred")}});
 }
 
 void TBaixaDeContasLcto::PreparaModelos() {
-    const auto preenche = [](QComboBox* caixa, const QString& mascara, const QString& padrao) {
-        const TListaDeModelos lista = ListaModelos(mascara, padrao);
-        caixa->clear();
-        caixa->addItems(lista.modelos);
-        caixa->setCurrentIndex(lista.indicePadrao);
-    };
     if (Lado == TLado::Pagar) {
-        const TClssConfiguracaoDoUsuario& cfg = ConfiguracaoDoUsuario();
-        const QString mascara = QStringLiteral("Cheques*.REL");
-        preenche(mModeloDoCheque, mascara, cfg.ModeloCheque);
-        preenche(mModeloDaCopia, mascara, cfg.ModeloCopiaCheque);
-        preenche(mModeloDoEndosso, mascara, cfg.ModeloEndosso);
-    } else {
-        // The receipt templates; an installation that ships its receipt among the cheque
-        // templates ("Cheques e Recibos - ...") offers those.
-        if (!ListaModelos(QStringLiteral("Recibo*.REL"), {}).modelos.isEmpty())
-            preenche(mModeloDoCheque, QStringLiteral("Recibo*.REL"), QStringLiteral("Recibo - Normal"));
-        else
-            preenche(mModeloDoCheque, QStringLiteral("*Recibo*.REL"),
-                     QStringLiteral("Cheques e Recibos - Recibo Normal"));
+        mCampos.PreparaModelosDeCheque(QStringLiteral("Cheques*.REL"), QString());
+        return;
     }
+    // The receipt templates; an installation that ships its receipt among the cheque
+    // templates ("Cheques e Recibos - ...") offers those.
+    const bool recibos = !ListaModelos(QStringLiteral("Recibo*.REL"), {}).modelos.isEmpty();
+    const QString mascara = recibos ? QStringLiteral("Recibo*.REL") : QStringLiteral("*Recibo*.REL");
+    const QString padrao =
+        recibos ? QStringLiteral("Recibo - Normal") : QStringLiteral("Cheques e Recibos - Recibo Normal");
+    TCamposDoLancamento::PreencheModelo(mModeloDoCheque, mascara, padrao, padrao);
 }
 
 // --- preparing ----------------------------------------------------------------------------------
@@ -422,14 +339,9 @@ void TBaixaDeContasLcto::Prepara() {
     mCodHistorico->DefineTexto(mTitulo.Descricao().historicoPadrao);
     mTextHistorico->clear();
     mNominal->setText(mTitulo.NominalPadrao());
-    mTipoLancamento->DefineTexto(mTitulo.CodigoTipo);
-    mTipoConferido = mTitulo.CodigoTipo;
-    mLabelTipo->setText(mTitulo.DescricaoTipo.isEmpty() ? QStringLiteral("(Categoria)") : mTitulo.DescricaoTipo);
+    mCampos.DefineTipo(mTitulo.CodigoTipo, mTitulo.DescricaoTipo);
     mDepartamento->DefineTexto(mTitulo.CodigoDepartamento.isEmpty() ? QStringLiteral("1") : mTitulo.CodigoDepartamento);
-    const bool usaDepartamentos = EmpresaAtual().UsaDepartamentos;
-    mLabelDepartamento->setVisible(usaDepartamentos);
-    mDepartamento->setVisible(usaDepartamentos);
-    mDepartamento->setEnabled(usaDepartamentos);
+    mCampos.MostraDepartamento();
     mOberservacaoDoTitulo->setText(mTitulo.Observacao);
     mObservacao->clear();
     // Payables start with the amount stored in the bill (0 while open) until the date
@@ -540,6 +452,18 @@ void TBaixaDeContasLcto::SaiDaData() {
     MostraValores();
 }
 
+void TBaixaDeContasLcto::MudaCobrancaBancaria() {
+    // The total due follows the flag (late interest or not); "Valor a Baixar" follows
+    // the total only while the user has not typed an amount of his own.
+    const TDinheiro digitado = TDinheiro::DeUnidades(mValor->Unidades());
+    const bool seguiaOTotal = digitado == mTitulo.TotalDevido;
+    SaiDaData();
+    if (!seguiaOTotal) {
+        mValor->DefineUnidades(digitado.Unidades());
+        SaiDoValorABaixar();
+    }
+}
+
 void TBaixaDeContasLcto::SaiDoValorABaixar() {
     Copia();
     mTitulo.ValorPago = TDinheiro::DeUnidades(mValor->Unidades());
@@ -554,23 +478,10 @@ void TBaixaDeContasLcto::SaiDoValorPago() {
 }
 
 bool TBaixaDeContasLcto::SaiDaConta() {
-    const QString codigo = SemBrancosADireita(mCodConta->Texto());
-    if (codigo.trimmed().isEmpty()) {
-        mDescricaoConta->clear();
-        // Said once per visit; the focus is not pulled back (a focus change inside
-        // another one, with a message window in between, never ends), and OK refuses
-        // the empty account again with the focus on it.
-        MostraMensagem(BaixaDeTitulo::MensagemContaVazia);
-        return false;
-    }
-    TTabelaDePesquisa& contas = *Cadastros.TabelaPesquisaCadContas;
-    if (contas.Localiza(QStringLiteral("CONTA"), codigo)) {
-        mCodConta->DefineTexto(SemBrancosADireita(contas.Valor(QStringLiteral("CONTA")).toString()));
-        mDescricaoConta->setText(contas.Valor(QStringLiteral("DESCRICAO")).toString().trimmed());
-    } else {
-        mDescricaoConta->setText(QStringLiteral("(conta não cadastrada)"));
-    }
-    return true;
+    // An empty account is said once per visit; the focus is not pulled back (a focus
+    // change inside another one, with a message window in between, never ends), and
+    // OK refuses the empty account again with the focus on it.
+    return mCampos.SaiDaConta();
 }
 
 void TBaixaDeContasLcto::SaiDoCheque() {
@@ -596,52 +507,14 @@ void TBaixaDeContasLcto::SaiDoHistorico() {
 }
 
 void TBaixaDeContasLcto::SaiDoTipo() {
-    const QString tipo = RegrasDoLancamento::TipoDigitado(mTipoLancamento->Texto());
-    if (tipo == mTipoConferido)
-        return;
-    mTipoConferido = tipo;
-    if (tipo.isEmpty()) {
-        mLabelTipo->setText(QStringLiteral("(Categoria)"));
-        return;
-    }
-    mTipoLancamento->DefineTexto(tipo);
-    if (tipo == TDMMovimento::TipoDividido)
-        return;
-    TTabelaDePesquisa& tipos = *Cadastros.TabelaPesquisaCadTipos;
-    mLabelTipo->setText(tipos.Localiza(QStringLiteral("CODIGO"), tipo)
-                            ? tipos.Valor(QStringLiteral("DESCRICAO")).toString().trimmed()
-                            : QStringLiteral("(Categoria)"));
-    TDivideTipos::ConfereTipo(Cadastros, tipo);
+    mCampos.SaiDoTipo();
 }
 
 void TBaixaDeContasLcto::mDivideClick() {
-    if (RegrasDoLancamento::TipoDigitado(mTipoLancamento->Texto()) != TDMMovimento::TipoDividido)
-        Movimento.LimpaDivisao();
-    TDivideTipos dialogo(Movimento, Cadastros, this);
-    if (ExecutaDialogo)
-        ExecutaDialogo(dialogo);
-    else
-        dialogo.exec();
-    mTipoLancamento->DefineTexto(TDMMovimento::TipoDividido);
-    mTipoConferido = TDMMovimento::TipoDividido;
-    mLabelTipo->setText(QStringLiteral("Dividido entre vários tipos"));
-    mDivide->setChecked(false);
+    mCampos.AbreDivisao(ExecutaDialogo);
 }
 
 // --- OK -------------------------------------------------------------------------------------------
-
-QStringList TBaixaDeContasLcto::ModelosEscolhidos() const {
-    QStringList modelos;
-    if (mImprimeCheque->isChecked())
-        modelos << mModeloDoCheque->currentText();
-    if (Lado == TLado::Pagar) {
-        if (mImprimeCopia->isChecked())
-            modelos << mModeloDaCopia->currentText();
-        if (mImprimeEndosso->isChecked())
-            modelos << mModeloDoEndosso->currentText();
-    }
-    return modelos;
-}
 
 void TBaixaDeContasLcto::Foca(TErroDaBaixa::TCampo campo) {
     QWidget* w = mBotaoOk;
@@ -733,7 +606,7 @@ void TBaixaDeContasLcto::mBotaoOkClick() {
     mGravou = true;
     try {
         DadosDosCheques::PreparaLancamento(DMRelatorios(), Movimento.Banco(), resultado.IdMovto);
-        for (const QString& modelo : ModelosEscolhidos())
+        for (const QString& modelo : mCampos.ModelosEscolhidos())
             DMRelatorios().ImprimeModelo(modelo, mVisualiza->isChecked());
     } catch (const TErro& e) {
         MostraMensagem(e.Mensagem());
@@ -748,7 +621,7 @@ void TBaixaDeContasLcto::mBotaoOkClick() {
 // --- keys and field exits -----------------------------------------------------------------------
 
 void TBaixaDeContasLcto::keyPressEvent(QKeyEvent* evento) {
-    if (mProcessandoOk && EhEnterOuTab(evento)) {
+    if (mProcessandoOk && TCamposDoLancamento::EhEnterOuTab(evento)) {
         evento->accept();
         return;
     }
@@ -765,22 +638,13 @@ void TBaixaDeContasLcto::closeEvent(QCloseEvent* evento) {
 
 bool TBaixaDeContasLcto::eventFilter(QObject* objeto, QEvent* evento) {
     if (evento->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(evento);
-        const bool enterOuTab = EhEnterOuTab(k);
-        if (enterOuTab && (mProcessandoOk || !mBotaoOk->isEnabled()))
-            return true;
+        const bool ocupado = mProcessandoOk || !mBotaoOk->isEnabled();
         // The account is checked when left only after the user worked in it: the
         // focus the window system moves around while the form opens checks nothing.
-        if (objeto == mCodConta)
+        if (objeto == mCodConta && !ocupado)
             mNaConta = true;
-        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-        if (enter && (objeto == mModeloDoCheque || objeto == mModeloDaCopia || objeto == mModeloDoEndosso)) {
-            focusNextChild();
+        if (mCampos.FiltraTecla(objeto, static_cast<QKeyEvent*>(evento), ocupado))
             return true;
-        }
-        if (enterOuTab)
-            if (auto* combo = qobject_cast<TComboDeBusca*>(objeto))
-                combo->TomaMelhorLinha();
     } else if (evento->type() == QEvent::FocusOut && mAbriu) {
         const auto razao = static_cast<QFocusEvent*>(evento)->reason();
         // Only the user leaves a field (Tab, Enter, the mouse): the focus set by the

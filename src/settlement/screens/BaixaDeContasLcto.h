@@ -11,6 +11,7 @@
 // The two sides share every rule; what differs (fields shown, the amount that the
 // entry takes, the history composition, the remembered values) comes from the side.
 
+#include "cheques/screens/CamposDoLancamento.h"
 #include "settlement/BaixaDeTitulo.h"
 #include "settlement/ClssTitulo.h"
 #include "ui/FormBasico.h"
@@ -72,6 +73,7 @@ public:
     // --- actions (the controls call them; public for the tests) ----------------------
     void mBotaoOkClick();
     void SaiDaData();
+    void MudaCobrancaBancaria();
     void SaiDoValorABaixar();
     void SaiDoValorPago();
     bool SaiDaConta();
@@ -136,11 +138,10 @@ private:
     // The form-to-record copy; returns the settlement as the fields hold it.
     TBaixa Copia();
     void MostraValores();
-    QStringList ModelosEscolhidos() const;
     void Foca(TErroDaBaixa::TCampo campo);
 
     TClssTitulo mTitulo;
-    QString mTipoConferido;
+    TCamposDoLancamento mCampos;
     QString mContinua;
     bool mAbriu = false;
     bool mProcessandoOk = false;

@@ -4,7 +4,9 @@
 #include "ui/EditData.h"
 #include "ui/EditValor.h"
 
+#include <QApplication>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -50,11 +52,13 @@ TBaixaParcial::TBaixaParcial(TLado lado, const TRestanteDaBaixa& inicial, QWidge
     mObservAnt = new QLineEdit(inicial.ObservacaoAnterior, grupo);
     mObservAnt->setObjectName(QStringLiteral("mObservAnt"));
     mObservAnt->setMaxLength(255);
+    mObservAnt->setCursorPosition(0); // the remark is padded: its start is what shows
     g->addWidget(mObservAnt, linha++, 1);
     rotulo(QStringLiteral("Nova Observacao"));
     mNovaObservacao = new QLineEdit(inicial.NovaObservacao, grupo);
     mNovaObservacao->setObjectName(QStringLiteral("mNovaObservacao"));
     mNovaObservacao->setMaxLength(255);
+    mNovaObservacao->setCursorPosition(0);
     g->addWidget(mNovaObservacao, linha++, 1);
     coluna->addWidget(grupo);
 
@@ -73,6 +77,20 @@ TBaixaParcial::TBaixaParcial(TLado lado, const TRestanteDaBaixa& inicial, QWidge
             accept();
     });
     connect(mBotaoCancela, &QPushButton::clicked, this, &QDialog::reject);
+    // Room for the header's text and the remarks (60 characters).
+    setMinimumWidth(560);
+    mNovoVencimento->setFocus();
+}
+
+void TBaixaParcial::keyPressEvent(QKeyEvent* evento) {
+    const bool enter = evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter;
+    if (enter && !(evento->modifiers() & ~Qt::KeypadModifier) &&
+        !qobject_cast<QPushButton*>(QApplication::focusWidget())) {
+        focusNextChild();
+        evento->accept();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
 }
 
 TRestanteDaBaixa TBaixaParcial::Restante() const {

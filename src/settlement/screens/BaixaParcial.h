@@ -31,4 +31,8 @@ public:
     QLineEdit* mNovaObservacao = nullptr;
     QPushButton* mBotaoOk = nullptr;
     QPushButton* mBotaoCancela = nullptr;
+
+protected:
+    // Enter goes from field to field as in the forms; on a button it presses it.
+    void keyPressEvent(QKeyEvent* evento) override;
 };

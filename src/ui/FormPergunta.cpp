@@ -113,6 +113,15 @@ bool TFormPergunta::eventFilter(QObject* objeto, QEvent* evento) {
         case Qt::Key_Up:
         case Qt::Key_Down:
             return true;
+        case Qt::Key_S:
+        case Qt::Key_N:
+            // The underlined letter alone answers, as on any dialog whose focus is on a
+            // button: a typist answers "s" without reaching for Alt.
+            if (!(static_cast<QKeyEvent*>(evento)->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+                (static_cast<QKeyEvent*>(evento)->key() == Qt::Key_S ? mBotaoSim : mBotaoNao)->click();
+                return true;
+            }
+            break;
         default:
             break;
         }

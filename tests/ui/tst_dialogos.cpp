@@ -364,6 +364,15 @@ void TstDialogos::respostaDaPergunta_data() {
     QTest::newRow("tecla de atalho N") << "S"
                                        << "alt-n"
                                        << "N";
+    QTest::newRow("letra s sem Alt") << "N"
+                                     << "s"
+                                     << "S";
+    QTest::newRow("letra N sem Alt") << "S"
+                                     << "N"
+                                     << "N";
+    QTest::newRow("Ctrl+S nao responde") << "N"
+                                         << "ctrl-s"
+                                         << "N";
 }
 
 void TstDialogos::respostaDaPergunta() {
@@ -384,7 +393,15 @@ void TstDialogos::respostaDaPergunta() {
                 QTest::keyClick(j->focusWidget(), Qt::Key_Return);
             else if (acao == QLatin1String("sim"))
                 j->mBotaoSim->click();
-            else
+            else if (acao == QLatin1String("s"))
+                QTest::keyClick(j->focusWidget(), Qt::Key_S);
+            else if (acao == QLatin1String("N"))
+                QTest::keyClick(j->focusWidget(), Qt::Key_N, Qt::ShiftModifier);
+            else if (acao == QLatin1String("ctrl-s")) {
+                QTest::keyClick(j->focusWidget(), Qt::Key_S, Qt::ControlModifier);
+                QVERIFY(j->isVisible()); // still asking
+                QTest::keyClick(j->focusWidget(), Qt::Key_Return);
+            } else
                 j->mBotaoNao->click();
         },
         &achou);

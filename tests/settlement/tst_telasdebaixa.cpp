@@ -483,6 +483,26 @@ private slots:
         QCOMPARE(s.t.f.Saldo(conta), reais(valor));
     }
 
+    // Ok pressed right after the account, the proposed history never visited: the
+    // entry still gets the history the field composes, never an empty one.
+    void okSemPassarPeloHistorico() {
+        TTelas s(TLado::Pagar, true);
+        s.t.Titulo(TLado::Pagar, 1, "100", kHoje.addDays(-10), "1,50");
+        s.Periodo("01052024", "31052024");
+        s.Marca(0);
+        QTest::mouseClick(s.lista->mBotaoOk, Qt::LeftButton);
+        TBaixaDeContasLcto* f = s.Formulario();
+        QVERIFY(f);
+        QTRY_COMPARE(TTelas::CampoComFoco(), QStringLiteral("mData"));
+        TTelas::DigitaEmSequencia({"mData=15052024", "mCodConta=cx"});
+        QVERIFY(f->mTextHistorico->text().trimmed().isEmpty());
+        QTest::mouseClick(f->mBotaoOk, Qt::LeftButton);
+        QCOMPARE(s.Mensagens(), QStringList{"Titulo Baixado!"});
+        const TResultado e = s.t.Livro().Consulta("SELECT HISTORICO FROM MOVT1");
+        QCOMPARE(e.linhas.size(), 1);
+        QCOMPARE(e.Valor(0, "HISTORICO").toString(), QStringLiteral("Ch. NF N1"));
+    }
+
     // In the main window's area the list and the form it opens are both maximized
     // screens: the form comes to the front with the keys at its payment date and keeps
     // them, the two frames not taking the front from each other.

@@ -491,13 +491,18 @@ void TBaixaDeContasLcto::SaiDoCheque() {
 
 void TBaixaDeContasLcto::SaiDoHistorico() {
     Copia();
+    CompoeHistorico(true);
+}
+
+void TBaixaDeContasLcto::CompoeHistorico(bool avisa) {
     const QString codigo = mCodHistorico->Texto().trimmed();
     if (codigo.isEmpty())
         return;
     bool achou = false;
     const QString texto = BaixaDeTitulo::TextoDoHistorico(Movimento.Empresa.Sistema.Banco, codigo, &achou);
     if (!achou) {
-        MostraMensagem(BaixaDeTitulo::MensagemHistoricoNaoCadastrado);
+        if (avisa)
+            MostraMensagem(BaixaDeTitulo::MensagemHistoricoNaoCadastrado);
         return;
     }
     mTextHistorico->setText(BaixaDeTitulo::ComposicaoDoHistorico(Lado, codigo.toInt(), texto, mTitulo.TipoDoc,
@@ -563,6 +568,10 @@ void TBaixaDeContasLcto::mBotaoOkClick() {
             reabre();
             return;
         }
+    // A form confirmed without passing through the history (Enter after the account,
+    // then Ok) gets the history the field's exit composes, never an entry without one.
+    if (mTextHistorico->text().trimmed().isEmpty())
+        CompoeHistorico(false);
     TBaixa b = Copia();
     try {
         BaixaDeTitulo::Valida(Movimento, mTitulo, b);

@@ -79,6 +79,9 @@ public:
     bool SaiDaConta();
     void SaiDoCheque();
     void SaiDoHistorico();
+    // The history text composed from the code, the bill and the cheque; `avisa`: say
+    // when the code is not registered.
+    void CompoeHistorico(bool avisa);
     void SaiDoTipo();
     void mDivideClick();
 

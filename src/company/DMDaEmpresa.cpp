@@ -632,11 +632,12 @@ void TDMDaEmpresa::CriaTabelaDeVersao() {
 
 bool TDMDaEmpresa::AtualizaEstruturaBD(const TClssCadEmpresa& empresa) {
     CriaTabelaDeVersao();
-    if (ChaveDaVersao().isEmpty()) {
+    const QString vista = ChaveDaVersao();
+    if (vista.isEmpty()) {
         MostraMensagem(MensagemVersaoNaoIdentificada);
         return false;
     }
-    if (!(ChaveDaVersao() < Passos().last().Chave()))
+    if (!(vista < Passos().last().Chave()))
         return true; // up to date: no lock taken, nothing written
     // From here on one upgrade at a time, whichever workstation runs it; the version
     // is read again under the lock, as the upgrade that held it left it.

@@ -184,11 +184,12 @@ void TDMPrincipal::ExecutaPasso(const QString& comando) {
 
 void TDMPrincipal::AtualizaSistema() {
     CriaTabelaDeVersao();
-    if (ChaveDaVersao().isEmpty()) {
+    const QString vista = ChaveDaVersao();
+    if (vista.isEmpty()) {
         MostraMensagem(QStringLiteral("Erro: Versão do banco de dados não pode ser identificada!"));
         return;
     }
-    if (!(Passos().last().chave > ChaveDaVersao()))
+    if (!(Passos().last().chave > vista))
         return; // up to date: no lock taken, nothing written
     // From here on one upgrade at a time, whichever workstation runs it; the version
     // is read again under the lock, as the upgrade that held it left it.

@@ -37,6 +37,8 @@ qint64 PassoDoContador(TTransacao& tr, const TPedidoDeIdentificadores& p, TModoD
         QStringLiteral("SELECT IDGERAID, ID FROM GERAID WHERE (TABELA = ?) AND (CAMPO = ?) ORDER BY ID")};
     static const TComandoGuardado kAvancaContador{
         QStringLiteral("UPDATE GERAID SET ID = ? WHERE IDGERAID = ? AND ID IS NOT DISTINCT FROM ?")};
+    static const TComandoGuardado kContaContadores{
+        QStringLiteral("SELECT COUNT(*) FROM GERAID WHERE (TABELA = ?) AND (CAMPO = ?)")};
     const TResultado r = tr.Consulta(kLeContador, {tabela, campo});
     if (r.Vazio()) {
         const QVariant ultimo = tr.Consulta(QStringLiteral("SELECT MAX(IDGERAID) FROM GERAID")).Escalar();
@@ -54,6 +56,12 @@ qint64 PassoDoContador(TTransacao& tr, const TPedidoDeIdentificadores& p, TModoD
                 throw TErro(e.Mensagem(), kCounterMoved);
             throw;
         }
+        // Another workstation that created the same counter and committed between our
+        // look and our insert (with the next IDGERAID, so no key collided): two rows
+        // would hand out the same identifiers. Run the step again; it finds that row.
+        if (tr.Consulta(kContaContadores, {tabela, campo}).Escalar().toInt() > 1)
+            throw TErro(QStringLiteral("Erro: contador %1.%2 criado por outra estação").arg(tabela, campo),
+                        kCounterMoved);
         return primeiro;
     }
     const QVariant id = r.linhas.first().at(0);

@@ -1,12 +1,14 @@
 // Company databases through the private Firebird server: two workstations choose the
 // same new company (the template is built and the file created through the server),
 // an old file is upgraded through the server, and both workstations take identifiers
-// from the same counters without ever receiving the same one.
+// from the same counters without ever receiving the same one; a restore is refused
+// while another workstation has the company open, and goes through once it closed it.
 
 #include "BancosDeTeste.h"
 #include "EmpresaDeTeste.h"
 #include "InteracaoRoteirizada.h"
 
+#include "company/CopiaDaEmpresa.h"
 #include "company/DMDaEmpresa.h"
 #include "system/DMPrincipal.h"
 
@@ -110,6 +112,52 @@ private slots:
                      .Escalar()
                      .toString(),
                  QStringLiteral("02"));
+    }
+
+    void restauracaoComOutraEstacaoAberta() {
+        TInteracaoRoteirizada porta;
+        TEstacao a(mDiretorio), b(mDiretorio);
+        TClssCadEmpresa ea = a.Empresa("001"), eb = b.Empresa("001");
+        QVERIFY(a.dm->EscolheEmpresa(ea));
+        QVERIFY(b.dm->EscolheEmpresa(eb));
+        const auto contas = [](TDMDaEmpresa& dm) {
+            return dm.Banco.Consulta("SELECT LIST(CONTA, ',') FROM (SELECT CONTA FROM CONTAS ORDER BY CONTA)")
+                .Escalar()
+                .toString();
+        };
+        b.dm->Banco.ExecutaComAutoCommit("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO) VALUES (?, 'ANTES', 'x')",
+                                         {b.dm->Incrementa("CONTAS", "IDCONTA")});
+        const QStringList copias =
+            CopiaDaEmpresa::Copia(eb, b.sistema.Credenciais, QDir(mDiretorio).filePath("Copias"));
+        QCOMPARE(copias.size(), 1);
+        b.dm->Banco.ExecutaComAutoCommit("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO) VALUES (?, 'DEPOIS', 'x')",
+                                         {b.dm->Incrementa("CONTAS", "IDCONTA")});
+        const QString comAsDuas = contas(*b.dm);
+        QVERIFY2(comAsDuas.contains("ANTES") && comAsDuas.contains("DEPOIS"), qPrintable(comAsDuas));
+
+        // Workstation B closes its own connection; A still has the company open.
+        b.dm->DesconectaBD();
+        QString erro;
+        try {
+            CopiaDaEmpresa::Restaura(eb, b.sistema.Credenciais, copias.first());
+        } catch (const TErro& e) {
+            erro = e.Mensagem();
+        }
+        QCOMPARE(erro, QStringLiteral("Erro: a empresa 001 está aberta em outra estação (1 conexão(ões)). "
+                                      "Feche-a nas outras estações antes de restaurar."));
+        // Nothing was replaced: A goes on working on the same database.
+        a.dm->Banco.ExecutaComAutoCommit("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO) VALUES (?, 'DE A', 'x')",
+                                         {a.dm->Incrementa("CONTAS", "IDCONTA")});
+        const QString deA = contas(*a.dm);
+        QVERIFY2(deA.contains("DEPOIS") && deA.contains("DE A"), qPrintable(deA));
+
+        // Once A closed it, the restore goes through and brings back the backed-up rows.
+        a.dm->DesconectaBD();
+        CopiaDaEmpresa::Restaura(eb, b.sistema.Credenciais, copias.first());
+        QVERIFY(b.dm->ConectaBD(eb.BDLivro));
+        const QString restauradas = contas(*b.dm);
+        QVERIFY2(restauradas.contains("ANTES") && !restauradas.contains("DEPOIS") && !restauradas.contains("DE A"),
+                 qPrintable(restauradas));
     }
 };
 

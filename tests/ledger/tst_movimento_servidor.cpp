@@ -2,6 +2,8 @@
 // processes store 200 entries each on the same account at the same time through the
 // entries module, moving its balance. Afterwards the balance equals the sum of all
 // 400 entries, every entry is there once with its type lines, and none is doubled.
+// A period release whose process is killed half-way leaves every account as it was,
+// and the release run again afterwards completes.
 
 #include "BancosDeTeste.h"
 #include "EmpresaDeTeste.h"
@@ -9,6 +11,8 @@
 #include "company/DMDaEmpresa.h"
 #include "ledger/ClssMovtoDiario.h"
 #include "ledger/DMMovimento.h"
+#include "ledger/LiberacaoDoMovimento.h"
+#include "sessao/SessaoAtual.h"
 #include "system/DMPrincipal.h"
 
 #include <QCoreApplication>
@@ -16,6 +20,7 @@
 #include <QProcess>
 #include <QSet>
 #include <QTest>
+#include <QThread>
 
 #include <cstdio>
 #include <memory>
@@ -85,6 +90,81 @@ int Estacao(const QString& diretorio, int estacao, int quantos) {
     return 0;
 }
 
+// The accounts of the release case: L2 is large, so that the kill lands while its
+// entries are being deleted or just after, with L1 already released in the same
+// transaction.
+constexpr struct {
+    const char* conta;
+    int noPeriodo;
+} kContasDaLiberacao[] = {{"L1", 40}, {"L2", 20000}, {"L3", 40}};
+
+const TPeriodoDaLiberacao kPeriodoDaLiberacao{QDate(2025, 1, 1), QDate(2025, 12, 31), {}};
+
+// Child process: releases 2025 and prints each account as it starts. Before the third
+// account it stops for long enough to be killed there at the latest, so the release
+// never commits in this process.
+int Libera(const QString& diretorio) {
+    SessaoAtual().NomeDoUsuario = QStringLiteral("TESTE     ");
+    TEstacao e(diretorio);
+    TLiberacaoDoMovimento liberacao(*e.mov);
+    liberacao.Libera(kPeriodoDaLiberacao, [](int indice, int, const QString& conta) {
+        std::printf("conta %d %s\n", indice, qPrintable(conta));
+        std::fflush(stdout);
+        if (indice == 2)
+            QThread::sleep(300);
+        return true;
+    });
+    std::printf("fim\n");
+    return 0;
+}
+
+// Per account of the release case: entries, their total and type lines, as one text.
+QStringList EstadoDasContas(TBancoDeDados& banco) {
+    QStringList r;
+    const TResultado t = banco.Consulta(QStringLiteral(
+        "SELECT M.CONTA, COUNT(*), SUM(M.VALOR), (SELECT COUNT(*) FROM MOVT2 S JOIN MOVT1 N ON N.IDMOVTO = "
+        "S.IDMOVTO WHERE N.CONTA = M.CONTA), (SELECT SALDO FROM CONTAS C WHERE C.CONTA = M.CONTA) FROM MOVT1 M "
+        "WHERE M.CONTA STARTING WITH 'L' GROUP BY M.CONTA ORDER BY M.CONTA"));
+    for (const QVariantList& l : t.linhas)
+        r << QStringLiteral("%1: %2 lançamentos, soma %3, %4 linhas de tipo, saldo %5")
+                 .arg(l.at(0).toString(), l.at(1).toString(), TDinheiro::DeVariant(l.at(2)).Formatado(4),
+                      l.at(3).toString(), TDinheiro::DeVariant(l.at(4)).Formatado(4));
+    return r;
+}
+
+// The balances of the release case's accounts, in code order.
+QString Saldos(TBancoDeDados& banco) {
+    return banco
+        .Consulta(QStringLiteral(
+            "SELECT LIST(SALDO, ';') FROM (SELECT SALDO FROM CONTAS WHERE CONTA STARTING WITH 'L' ORDER BY CONTA)"))
+        .Escalar()
+        .toString();
+}
+
+// Months of SOMAMENSAL that differ from the entries' own sums (a month missing on
+// either side counts as zero), and balances that differ from their entries, one text
+// per difference.
+QStringList SomasErradas(TBancoDeDados& banco) {
+    QStringList r;
+    const TResultado meses = banco.Consulta(QStringLiteral(
+        "SELECT COALESCE(E.CONTA, S.CONTA), COALESCE(E.ANOMES, S.ANOMES), E.V, S.VALOR FROM (SELECT CONTA, ANOMES, "
+        "SUM(V) AS V FROM (SELECT CONTA, COALESCE(EXTRACT(YEAR FROM DATA) * 100 + EXTRACT(MONTH FROM DATA), 0) AS "
+        "ANOMES, CAST(VALOR AS NUMERIC(18,4)) AS V FROM MOVT1 WHERE CONTA IS NOT NULL AND VALOR IS NOT NULL) "
+        "GROUP BY CONTA, ANOMES) E FULL JOIN SOMAMENSAL S ON (S.CONTA = E.CONTA AND S.ANOMES = E.ANOMES) "
+        "WHERE COALESCE(E.V, 0) <> COALESCE(S.VALOR, 0)"));
+    for (const QVariantList& l : meses.linhas)
+        r << QStringLiteral("mês %1 de %2: lançamentos %3, soma mensal %4")
+                 .arg(l.at(1).toString(), l.at(0).toString(), l.at(2).toString(), l.at(3).toString());
+    const TResultado saldos = banco.Consulta(
+        QStringLiteral("SELECT CONTA, SALDO, S FROM (SELECT C.CONTA, CAST(COALESCE(C.SALDO, 0) AS NUMERIC(18,4)) AS "
+                       "SALDO, (SELECT COALESCE(SUM(CAST(M.VALOR AS NUMERIC(18,4))), 0) FROM MOVT1 M WHERE M.CONTA = "
+                       "C.CONTA) AS S FROM CONTAS C) WHERE SALDO <> S"));
+    for (const QVariantList& l : saldos.linhas)
+        r << QStringLiteral("saldo de %1: %2, lançamentos %3")
+                 .arg(l.at(0).toString(), l.at(1).toString(), l.at(2).toString());
+    return r;
+}
+
 } // namespace
 
 class TstMovimentoServidor : public QObject {
@@ -105,10 +185,10 @@ private slots:
         EmpresaDeTeste::CriaSistemaComEmpresas(mDiretorio);
         TEstacao e(mDiretorio);
         TBancoDeDados& banco = e.dm->Banco;
-        banco.Executa("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO) VALUES (?, 'CX', 'Caixa')",
+        banco.ExecutaComAutoCommit("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO) VALUES (?, 'CX', 'Caixa')",
                       {e.dm->Incrementa("CONTAS", "IDCONTA")});
         for (const QString tipo : {"01.01", "02.01"})
-            banco.Executa("INSERT INTO TIPOS (IDTIPO, CODIGO, DESCRICAO) VALUES (?, ?, 'T')",
+            banco.ExecutaComAutoCommit("INSERT INTO TIPOS (IDTIPO, CODIGO, DESCRICAO) VALUES (?, ?, 'T')",
                           {e.dm->Incrementa("TIPOS", "IDTIPO"), tipo});
     }
 
@@ -168,9 +248,106 @@ private slots:
                      .toInt(),
                  0);
     }
+
+    void liberacaoMortaPeloMeio() {
+        {
+            TEstacao e(mDiretorio);
+            TBancoDeDados& banco = e.dm->Banco;
+            // Entries of 2025 (released) and of 2026 (kept), written in bulk with
+            // identifiers far from the counter's; the month sums follow through their
+            // trigger and the balances are recomputed afterwards.
+            qint64 id = 900000000;
+            for (const auto& c : kContasDaLiberacao) {
+                banco.ExecutaComAutoCommit(
+                    QStringLiteral("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO) VALUES (?, ?, 'Liberada')"),
+                    {e.dm->Incrementa("CONTAS", "IDCONTA"), QString::fromLatin1(c.conta)});
+                banco.ExecutaComAutoCommit(
+                    QStringLiteral(
+                        "EXECUTE BLOCK (CONTA VARCHAR(13) = ?, PRIMEIRO BIGINT = ?, QUANTOS INTEGER = ?) AS\n"
+                        "DECLARE I INTEGER = 0;\n"
+                        "DECLARE V NUMERIC(18,4);\n"
+                        "BEGIN\n"
+                        "  WHILE (I < QUANTOS + 3) DO BEGIN\n"
+                        "    V = IIF(MOD(I, 3) = 2, -1, 1) * (MOD(I * 7919, 99991) + 1) / 100.0;\n"
+                        "    INSERT INTO MOVT1 (IDMOVTO, CONTA, DATA, HISTORICO, VALOR, TIPOLANC, DEPARTAMEN) "
+                        "VALUES (:PRIMEIRO + :I, :CONTA, IIF(:I < :QUANTOS, DATEADD(MOD(:I, 365) DAY TO "
+                        "DATE '2025-01-01'), DATE '2026-02-01'), 'LANCAMENTO ' || :I, :V, '01.01', '1');\n"
+                        "    INSERT INTO MOVT2 (IDSUBMOVTO, IDMOVTO, VALOR, TIPOLANC, DEPARTAMEN) "
+                        "VALUES (:PRIMEIRO + :I, :PRIMEIRO + :I, :V, '01.01', '1');\n"
+                        "    I = I + 1;\n"
+                        "  END\n"
+                        "END"),
+                    {QString::fromLatin1(c.conta), id, c.noPeriodo});
+                id += 100000;
+            }
+            QVERIFY(e.mov->AtualizaSaldos());
+        }
+        TEstacao antes(mDiretorio);
+        const QStringList estado = EstadoDasContas(antes.dm->Banco);
+        QCOMPARE(estado.size(), 3);
+        const QString saldos = Saldos(antes.dm->Banco);
+        QCOMPARE(SomasErradas(antes.dm->Banco).join("; "), QString());
+
+        QProcess p;
+        p.setProcessChannelMode(QProcess::SeparateChannels);
+        p.start(QCoreApplication::applicationFilePath(), {"--libera", mDiretorio});
+        QByteArray saida;
+        while (!saida.contains("conta 1 ") && p.state() != QProcess::NotRunning) {
+            p.waitForReadyRead(1000);
+            saida += p.readAllStandardOutput();
+        }
+        QVERIFY2(saida.contains("conta 1 L2"), (saida + p.readAllStandardError()).constData());
+        QThread::msleep(100);
+        p.kill(); // SIGKILL: no rollback of its own, the server is left to undo it
+        QVERIFY(p.waitForFinished(60000));
+        saida += p.readAllStandardOutput();
+        QCOMPARE(p.exitStatus(), QProcess::CrashExit);
+        QVERIFY2(!saida.contains("fim"), saida.constData());
+
+        // Every account untouched: L1, released inside the dead transaction, included.
+        TEstacao depois(mDiretorio);
+        TBancoDeDados& banco = depois.dm->Banco;
+        QCOMPARE(EstadoDasContas(banco), estado);
+        QCOMPARE(banco.Consulta(QStringLiteral("SELECT COUNT(*) FROM MOVT1 WHERE HISTORICO = ?"),
+                                {TLiberacaoDoMovimento::HistoricoDoTransporte})
+                     .Escalar()
+                     .toInt(),
+                 0);
+        QCOMPARE(SomasErradas(banco).join("; "), QString());
+
+        // Run again, the release goes through: one carry-forward entry per account for
+        // the 2025 total, the 2026 entries kept, every balance as before.
+        SessaoAtual().NomeDoUsuario = QStringLiteral("TESTE     ");
+        TLiberacaoDoMovimento liberacao(*depois.mov);
+        const QList<TContaLiberada> feitas = liberacao.Libera(kPeriodoDaLiberacao);
+        QCOMPARE(feitas.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            const QString conta = QString::fromLatin1(kContasDaLiberacao[i].conta);
+            QCOMPARE(feitas.at(i).conta, conta);
+            QCOMPARE(feitas.at(i).eliminados, kContasDaLiberacao[i].noPeriodo);
+            const TResultado r = banco.Consulta(
+                QStringLiteral("SELECT COUNT(*), SUM(VALOR), (SELECT SALDO FROM CONTAS WHERE CONTA = ?) FROM MOVT1 "
+                               "WHERE CONTA = ?"),
+                {conta, conta});
+            const QVariantList& l = r.linhas.at(0);
+            QCOMPARE(l.at(0).toInt(), 1 + 3);
+            QCOMPARE(TDinheiro::DeVariant(l.at(2)), TDinheiro::DeVariant(l.at(1)));
+        }
+        QCOMPARE(Saldos(banco), saldos);
+        QCOMPARE(SomasErradas(banco).join("; "), QString());
+    }
 };
 
 int main(int argc, char** argv) {
+    if (argc == 3 && qstrcmp(argv[1], "--libera") == 0) {
+        QCoreApplication app(argc, argv);
+        try {
+            return Libera(QString::fromLocal8Bit(argv[2]));
+        } catch (const TErro& e) {
+            std::fprintf(stderr, "%s\n", e.Mensagem().toUtf8().constData());
+            return 1;
+        }
+    }
     if (argc == 5 && qstrcmp(argv[1], "--estacao") == 0) {
         QCoreApplication app(argc, argv);
         try {

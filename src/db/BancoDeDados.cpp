@@ -959,9 +959,11 @@ void ExecutaOperacao(const std::vector<TBancoDeDados*>& bancos,
         } catch (const TErro& e) {
             if (!TBancoDeDados::EhConflito(e.Codigo()) || tentativa >= tentativas)
                 throw;
-            // Let the other side commit; the random part keeps two retrying
-            // workstations from meeting again at the same moment.
-            const int espera = 2 * std::min(tentativa, 25) + int(QRandomGenerator::global()->bounded(10));
+            // A conflict is reported the moment the other side commits, which is when
+            // the row is free: run again at once or after a short random pause (a
+            // longer pause would find the other workstation's next write holding the
+            // row again), the pause growing a little when two keep meeting.
+            const int espera = int(QRandomGenerator::global()->bounded(2 * std::min(tentativa, 20) + 1));
             QThread::msleep(static_cast<unsigned long>(espera));
         }
     }

@@ -412,7 +412,7 @@ QString CodigoDaConta(int i) {
 void CriaCadastros(TDMDaEmpresa& dm) {
     TBancoDeDados& banco = dm.Banco;
     for (int i = 0; i < kContas; ++i)
-        banco.Executa(
+        banco.ExecutaComAutoCommit(
             QStringLiteral(
                 "INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO, ABERTURA, CONTAATIVA, "
                 "USACONTANOSRELSGERENCIAIS, DIGITADOR, DIGITACAO) VALUES (?, ?, ?, ?, 'S', 'S', ?, ?)"),
@@ -425,7 +425,7 @@ void CriaCadastros(TDMDaEmpresa& dm) {
         {"02.03", "Salários"},      {"02.04", "Impostos"},       {"03.", "MOVIMENTAÇÃO"},
         {"03.01", "Transferências"}};
     for (const auto& t : tipos)
-        banco.Executa(QStringLiteral("INSERT INTO TIPOS (IDTIPO, CODIGO, DESCRICAO) VALUES (?, ?, ?)"),
+        banco.ExecutaComAutoCommit(QStringLiteral("INSERT INTO TIPOS (IDTIPO, CODIGO, DESCRICAO) VALUES (?, ?, ?)"),
                       {dm.Incrementa(QStringLiteral("TIPOS"), QStringLiteral("IDTIPO")),
                        QString::fromUtf8(t[0]), QString::fromUtf8(t[1])});
 }

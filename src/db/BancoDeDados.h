@@ -167,11 +167,6 @@ public:
     // (and the steps of an upgrade) only: work that writes rows is one operation
     // (ExecutaOperacao).
     int ExecutaComAutoCommit(const QString& sql, const QVariantList& parametros = {});
-    // The former name of ExecutaComAutoCommit, kept for the callers (mostly test
-    // fixtures) that have not moved to it yet.
-    int Executa(const QString& sql, const QVariantList& parametros = {}) {
-        return ExecutaComAutoCommit(sql, parametros);
-    }
     // A query in a read-only transaction that ends as soon as the rows are read.
     TResultado Consulta(const QString& sql, const QVariantList& parametros = {});
 

@@ -111,12 +111,12 @@ struct TTela {
         EmpresaAtual().UsaDepartamentos = departamentos;
         ConfiguracaoDoUsuario() = TClssConfiguracaoDoUsuario();
         TBancoDeDados& sistema = f.ambiente.sistema.Banco;
-        sistema.Executa(QStringLiteral("INSERT INTO HISTORICOS (IDHISTORIC, CODIGO, HISTORICO, COMPLEMENT, "
+        sistema.ExecutaComAutoCommit(QStringLiteral("INSERT INTO HISTORICOS (IDHISTORIC, CODIGO, HISTORICO, COMPLEMENT, "
                                        "DEB_CRED) VALUES (9050, 50, 'Ch.', 'S', 'S')"));
-        sistema.Executa(QStringLiteral("INSERT INTO HISTORICOS (IDHISTORIC, CODIGO, HISTORICO, COMPLEMENT, "
+        sistema.ExecutaComAutoCommit(QStringLiteral("INSERT INTO HISTORICOS (IDHISTORIC, CODIGO, HISTORICO, COMPLEMENT, "
                                        "DEB_CRED) VALUES (9060, 60, 'Receb.', 'S', 'E')"));
-        f.Banco().Executa(QStringLiteral("UPDATE CONTAS SET CIDADE = 'Curitiba' WHERE CONTA = 'BB'"));
-        f.Banco().Executa(QStringLiteral("UPDATE CADEMP SET CIDADE = 'Londrina'"));
+        f.Banco().ExecutaComAutoCommit(QStringLiteral("UPDATE CONTAS SET CIDADE = 'Curitiba' WHERE CONTA = 'BB'"));
+        f.Banco().ExecutaComAutoCommit(QStringLiteral("UPDATE CADEMP SET CIDADE = 'Londrina'"));
         // The templates shipped with the program, in the data directory.
         const QDir relatorios(QDir(f.ambiente.dir.path()).filePath(QStringLiteral("Relatorios")));
         QDir().mkpath(relatorios.path());

@@ -298,7 +298,7 @@ private slots:
             TInteracaoRoteirizada calada;
             TClssCadEmpresa e = a.Empresa(QStringLiteral("001"));
             QVERIFY(a.dm->EscolheEmpresa(e));
-            a.dm->Banco.Executa("UPDATE VERSAODOBANCODADOS SET VERSAOBD = '700A', DATA = ?",
+            a.dm->Banco.ExecutaComAutoCommit("UPDATE VERSAODOBANCODADOS SET VERSAOBD = '700A', DATA = ?",
                                 {QDateTime(data, QTime(0, 0))});
             a.dm->DesconectaBD();
         }

@@ -311,7 +311,7 @@ private slots:
         // stored participant as it was.
         servidor.rotas.insert(QStringLiteral("/cnpj/44111222000157"), {429, "Too Many Requests", false});
         tela->DiasConsultaRapida = 0;
-        e.dm->Banco.Executa("UPDATE PARTICIPANTES SET CIDADE = 'SANTOS' WHERE IDPARTICIPANTE > 1");
+        e.dm->Banco.ExecutaComAutoCommit("UPDATE PARTICIPANTES SET CIDADE = 'SANTOS' WHERE IDPARTICIPANTE > 1");
         e.par->TabelaCadParticipantes->Atualiza();
         const TTabelaEditada& t = *e.par->TabelaCadParticipantes;
         QVERIFY(tela->mBrowse->VaiParaLinha(t.Localiza("COD_PART", "M01"), t.Coluna("NOME")));
@@ -377,7 +377,7 @@ private slots:
 
         // On the stored row: asked first; No keeps it as it is.
         const TTabelaEditada& t = *e.par->TabelaCadParticipantes;
-        e.dm->Banco.Executa("UPDATE PARTICIPANTES SET CIDADE = 'SANTOS' WHERE IDPARTICIPANTE > 1");
+        e.dm->Banco.ExecutaComAutoCommit("UPDATE PARTICIPANTES SET CIDADE = 'SANTOS' WHERE IDPARTICIPANTE > 1");
         e.par->TabelaCadParticipantes->Atualiza();
         QVERIFY(tela->mBrowse->VaiParaLinha(t.Localiza("COD_PART", "77"), t.Coluna("NOME")));
         porta.respostas << "N";
@@ -392,7 +392,7 @@ private slots:
 
         // Nothing found: no question, nothing changed.
         acha = false;
-        e.dm->Banco.Executa("UPDATE PARTICIPANTES SET CIDADE = 'SANTOS' WHERE IDPARTICIPANTE > 1");
+        e.dm->Banco.ExecutaComAutoCommit("UPDATE PARTICIPANTES SET CIDADE = 'SANTOS' WHERE IDPARTICIPANTE > 1");
         e.par->TabelaCadParticipantes->Atualiza();
         QVERIFY(tela->mBrowse->VaiParaLinha(t.Localiza("COD_PART", "77"), t.Coluna("NOME")));
         porta.perguntas.clear();

@@ -78,7 +78,7 @@ struct TEmpresa {
     TBancoDeDados& Banco() { return dm->Banco; }
     void Executa(const QStringList& comandos) {
         for (const QString& c : comandos)
-            Banco().Executa(c);
+            Banco().ExecutaComAutoCommit(c);
     }
     QStringList Coluna(const QString& sql) {
         QStringList l;

@@ -58,7 +58,7 @@ private slots:
         sistema.LeLinhaDeComando({mDir.path()}, QDir::currentPath());
         sistema.ConectaSistema();
         // DORA only reads (level 4): a lookup stores no participant, so she may run it.
-        sistema.Banco.Executa("INSERT INTO CADUSUARIO (IDUSR, NMEUSR, NHAUSR, NVLUSR, ARQVCONFIG) "
+        sistema.Banco.ExecutaComAutoCommit("INSERT INTO CADUSUARIO (IDUSR, NMEUSR, NHAUSR, NVLUSR, ARQVCONFIG) "
                               "VALUES (2, 'DORA', ?, 4, 'KWLINI')",
                               {CalculaSenha(QStringLiteral("DORA"), QStringLiteral("segredo"))});
         TDMDaEmpresa dm(sistema);

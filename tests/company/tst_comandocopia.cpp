@@ -40,7 +40,7 @@ class TstComandoCopia : public QObject {
     void Executa(const QString& sql) {
         TBancoDeDados b;
         b.Conecta(QDir(mDir.path()).filePath("Dados/KWL001.FDB"), TCredenciais{});
-        b.Executa(sql);
+        b.ExecutaComAutoCommit(sql);
     }
     QString Contas() {
         TBancoDeDados b;
@@ -59,7 +59,7 @@ private slots:
         // CAIO may release and restore (level 1); BETO types entries (level 3).
         int idUsuario = 1;
         for (const auto& [nome, nivel] : {std::pair{"CAIO", 1}, std::pair{"BETO", 3}})
-            sistema.Banco.Executa("INSERT INTO CADUSUARIO (IDUSR, NMEUSR, NHAUSR, NVLUSR, ARQVCONFIG) "
+            sistema.Banco.ExecutaComAutoCommit("INSERT INTO CADUSUARIO (IDUSR, NMEUSR, NHAUSR, NVLUSR, ARQVCONFIG) "
                                   "VALUES (?, ?, ?, ?, 'KWLINI')",
                                   {++idUsuario, QString::fromLatin1(nome),
                                    CalculaSenha(QString::fromLatin1(nome), QStringLiteral("SEGREDO")), nivel});
@@ -71,7 +71,7 @@ private slots:
                            {"CODIGO", r.Valor(0, "CODIGO")},
                            {"NOME", r.Valor(0, "NOME")}});
         QVERIFY(dm.EscolheEmpresa(empresa));
-        dm.Banco.Executa("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO) VALUES (1, 'CX', 'Caixa')");
+        dm.Banco.ExecutaComAutoCommit("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO) VALUES (1, 'CX', 'Caixa')");
         QVERIFY(dm.DesconectaBD());
     }
 

@@ -32,16 +32,16 @@ struct TInstalacao {
 
     // Two accounts, entries with their type lines and a remark.
     void Preenche() {
-        Banco().Executa(QStringLiteral("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO, SALDO) VALUES (901, 'CX', "
+        Banco().ExecutaComAutoCommit(QStringLiteral("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO, SALDO) VALUES (901, 'CX', "
                                        "'Caixa', 70.25)"));
-        Banco().Executa(QStringLiteral("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO) VALUES (902, 'BB', 'Banco')"));
+        Banco().ExecutaComAutoCommit(QStringLiteral("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO) VALUES (902, 'BB', 'Banco')"));
         const QVariantList valores{100.5, -30.25, 0.0001};
         for (int i = 0; i < valores.size(); ++i) {
-            Banco().Executa(QStringLiteral("INSERT INTO MOVT1 (IDMOVTO, CONTA, DATA, HISTORICO, VALOR, TIPOLANC, "
+            Banco().ExecutaComAutoCommit(QStringLiteral("INSERT INTO MOVT1 (IDMOVTO, CONTA, DATA, HISTORICO, VALOR, TIPOLANC, "
                                            "OBSERVACAO) VALUES (?, 'CX', ?, ?, ?, '01.01', ?)"),
                             {9000 + i, QDate(2026, 1, 1 + i), QStringLiteral("Lançamento ação %1").arg(i),
                              valores.at(i), QStringLiteral("linha 1\nlinha 2")});
-            Banco().Executa(
+            Banco().ExecutaComAutoCommit(
                 QStringLiteral("INSERT INTO MOVT2 (IDSUBMOVTO, IDMOVTO, VALOR, TIPOLANC) VALUES (?, ?, ?, '01.01')"),
                 {8000 + i, 9000 + i, valores.at(i)});
         }

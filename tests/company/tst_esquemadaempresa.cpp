@@ -251,13 +251,13 @@ private slots:
     void nomeDoParticipanteTemVinteCaracteres() {
         TBancoDeDados& b = *mBancos.at(1);
         const QString vinte(20, QLatin1Char('N'));
-        b.Executa("INSERT INTO PARTICIPANTES (IDPARTICIPANTE, COD_PART, NOME) VALUES (50, 'X', ?)", {vinte});
+        b.ExecutaComAutoCommit("INSERT INTO PARTICIPANTES (IDPARTICIPANTE, COD_PART, NOME) VALUES (50, 'X', ?)", {vinte});
         QCOMPARE(b.Consulta("SELECT NOME FROM PARTICIPANTES WHERE IDPARTICIPANTE = 50").Escalar().toString(),
                  vinte);
         QVERIFY_THROWS_EXCEPTION(
-            TErro, b.Executa("INSERT INTO PARTICIPANTES (IDPARTICIPANTE, COD_PART, NOME) VALUES (51, 'Y', ?)",
+            TErro, b.ExecutaComAutoCommit("INSERT INTO PARTICIPANTES (IDPARTICIPANTE, COD_PART, NOME) VALUES (51, 'Y', ?)",
                              {vinte + "N"}));
-        b.Executa("DELETE FROM PARTICIPANTES WHERE IDPARTICIPANTE = 50");
+        b.ExecutaComAutoCommit("DELETE FROM PARTICIPANTES WHERE IDPARTICIPANTE = 50");
     }
 
     void funcoes_data() {

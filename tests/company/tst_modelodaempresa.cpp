@@ -45,11 +45,11 @@ private slots:
                 TBancoDeDados b;
                 b.Conecta(modelo, TCredenciais{});
                 if (defeito == "tabela")
-                    b.Executa("DROP TABLE DETAL");
+                    b.ExecutaComAutoCommit("DROP TABLE DETAL");
                 else if (defeito == "versao")
-                    b.Executa("UPDATE VERSAODOBANCODADOS SET VERSAOBD = '650A'");
+                    b.ExecutaComAutoCommit("UPDATE VERSAODOBANCODADOS SET VERSAOBD = '650A'");
                 else
-                    b.Executa("DELETE FROM CADEMP");
+                    b.ExecutaComAutoCommit("DELETE FROM CADEMP");
                 b.Desconecta();
             }
         }
@@ -78,7 +78,7 @@ private slots:
         {
             TBancoDeDados b;
             b.Conecta(modelo, TCredenciais{});
-            b.Executa("UPDATE CADEMP SET NOME = 'MARCA'");
+            b.ExecutaComAutoCommit("UPDATE CADEMP SET NOME = 'MARCA'");
         }
         QStringList avisos;
         QVERIFY(!EsquemaDaEmpresa::GaranteModeloValido(modelo, TCredenciais{}, {},

@@ -194,7 +194,7 @@ void TstParticipantes::soNumeros() {
 
 void TstParticipantes::consultaCalculaSoNumeros() {
     TEmpresa e;
-    e.Banco().Executa(QStringLiteral("INSERT INTO PARTICIPANTES (IDPARTICIPANTE, COD_PART, NOME, RAZ_SOCIAL, "
+    e.Banco().ExecutaComAutoCommit(QStringLiteral("INSERT INTO PARTICIPANTES (IDPARTICIPANTE, COD_PART, NOME, RAZ_SOCIAL, "
                                      "CPF_CNPJ) VALUES (2, 'C', 'MARIA', 'MARIA', '529.982.247-25')"));
     e.Tabela().Atualiza();
     QCOMPARE(e.Tabela().Localiza(QStringLiteral("IDPARTICIPANTE"), 1), 0);
@@ -271,7 +271,7 @@ void TstParticipantes::validacaoAoGravar() {
     // Back to the default participant alone for the next row.
     for (int i = e.Tabela().Linhas() - 1; i >= 0; --i)
         e.Tabela().Cancela(i);
-    e.Banco().Executa(QStringLiteral("DELETE FROM PARTICIPANTES WHERE IDPARTICIPANTE > 1"));
+    e.Banco().ExecutaComAutoCommit(QStringLiteral("DELETE FROM PARTICIPANTES WHERE IDPARTICIPANTE > 1"));
     e.Tabela().Atualiza();
 }
 
@@ -351,7 +351,7 @@ void TstParticipantes::participantePadraoNaoSeElimina() {
 void TstParticipantes::eliminacaoPerguntaAntes() {
     TEmpresa e;
     TInteracaoRoteirizada porta;
-    e.Banco().Executa(QStringLiteral("INSERT INTO PARTICIPANTES (IDPARTICIPANTE, COD_PART, NOME, RAZ_SOCIAL, "
+    e.Banco().ExecutaComAutoCommit(QStringLiteral("INSERT INTO PARTICIPANTES (IDPARTICIPANTE, COD_PART, NOME, RAZ_SOCIAL, "
                                      "CPF_CNPJ) VALUES (5, 'C', 'MARIA', 'MARIA', '529.982.247-25')"));
     e.Tabela().Atualiza();
     porta.respostas << QStringLiteral("N") << QStringLiteral("S");
@@ -415,7 +415,7 @@ void TstParticipantes::objetoGravaComConfirmacao() {
 void TstParticipantes::objetoSobrescreveSoQuandoConfirmado() {
     TEmpresa e;
     TInteracaoRoteirizada porta;
-    e.Banco().Executa(QStringLiteral("INSERT INTO PARTICIPANTES (IDPARTICIPANTE, COD_PART, NOME, RAZ_SOCIAL, "
+    e.Banco().ExecutaComAutoCommit(QStringLiteral("INSERT INTO PARTICIPANTES (IDPARTICIPANTE, COD_PART, NOME, RAZ_SOCIAL, "
                                      "CPF_CNPJ, CODCONTABIL) VALUES (5, 'C5', 'MARIA', 'MARIA DA SILVA', "
                                      "'529.982.247-25', '1.1')"));
     e.Tabela().Atualiza();
@@ -572,7 +572,7 @@ void TstParticipantes::importaEFDDuasVezesNaoDuplica() {
 void TstParticipantes::importaXML() {
     TEmpresa e;
     TInteracaoRoteirizada porta;
-    e.Banco().Executa(
+    e.Banco().ExecutaComAutoCommit(
         QStringLiteral("INSERT INTO PARTICIPANTES (IDPARTICIPANTE, COD_PART, NOME, RAZ_SOCIAL, "
                        "CPF_CNPJ) VALUES (2, 'M', 'MARIA', 'MARIA DA SILVA', '529.982.247-25')"));
     e.Tabela().Atualiza();

@@ -44,18 +44,18 @@ private slots:
         TBancoDeDados banco;
         banco.CriaBanco(dir.filePath("X.FDB"), TCredenciais{});
         for (const QString& c : EsquemaDoSistema::ComandosDeCriacao())
-            banco.Executa(c);
+            banco.ExecutaComAutoCommit(c);
         for (int id : {1, 2, 7})
-            banco.Executa("INSERT INTO HISTORICOS (IDHISTORIC, CODIGO) VALUES (?, ?)", {id, id});
+            banco.ExecutaComAutoCommit("INSERT INTO HISTORICOS (IDHISTORIC, CODIGO) VALUES (?, ?)", {id, id});
         // No counter yet: starts after the largest key.
         QCOMPARE(ProximoIdentificador(banco, "HISTORICOS", "IDHISTORIC", TModoDoContador::Sistema), 8);
         QCOMPARE(ProximoIdentificador(banco, "HISTORICOS", "IDHISTORIC", TModoDoContador::Sistema), 9);
         QCOMPARE(banco.Consulta("SELECT ID FROM GERAID WHERE TABELA = 'HISTORICOS'").Escalar().toString(),
                  QStringLiteral("9"));
         // Company rule: a counter at 0 restarts after the largest key.
-        banco.Executa(
+        banco.ExecutaComAutoCommit(
             "INSERT INTO GERAID (IDGERAID, TABELA, CAMPO, ID) VALUES (50, 'CADEMP', 'IDEMPRESA', '0')");
-        banco.Executa("INSERT INTO CADEMP (IDEMPRESA, CODIGO) VALUES (40, '040')");
+        banco.ExecutaComAutoCommit("INSERT INTO CADEMP (IDEMPRESA, CODIGO) VALUES (40, '040')");
         QCOMPARE(ProximoIdentificador(banco, "CADEMP", "IDEMPRESA", TModoDoContador::Empresa), 41);
         // Names come from code only.
         QVERIFY_THROWS_EXCEPTION(
@@ -73,7 +73,7 @@ private slots:
             TBancoDeDados banco;
             banco.CriaBanco(conexao, BancosDeTeste::CredenciaisDoServidor());
             for (const QString& c : EsquemaDoSistema::ComandosDeCriacao())
-                banco.Executa(c);
+                banco.ExecutaComAutoCommit(c);
         }
         QList<QProcess*> estacoes;
         for (int i = 0; i < 2; ++i) {

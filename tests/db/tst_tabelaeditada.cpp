@@ -34,13 +34,13 @@ private slots:
     void initTestCase() {
         mBanco.CriaBanco(mDir.filePath("SIS.FDB"), TCredenciais{});
         for (const QString& c : EsquemaDoSistema::ComandosDeCriacao())
-            mBanco.Executa(c);
+            mBanco.ExecutaComAutoCommit(c);
     }
     void init() {
-        mBanco.Executa("DELETE FROM HISTORICOS");
-        mBanco.Executa("DELETE FROM GERAID");
+        mBanco.ExecutaComAutoCommit("DELETE FROM HISTORICOS");
+        mBanco.ExecutaComAutoCommit("DELETE FROM GERAID");
         for (int id : {1, 2, 7})
-            mBanco.Executa("INSERT INTO HISTORICOS (IDHISTORIC, CODIGO, HISTORICO) VALUES (?, ?, ?)",
+            mBanco.ExecutaComAutoCommit("INSERT INTO HISTORICOS (IDHISTORIC, CODIGO, HISTORICO) VALUES (?, ?, ?)",
                            {id, id * 10, QStringLiteral("Hist %1").arg(id)});
         SessaoAtual().NomeDoUsuario = QStringLiteral("MARIA     ");
         SessaoAtual().NivelDoUsuario = 0;
@@ -89,7 +89,7 @@ private slots:
         t.Abre();
         const int l = t.Localiza("IDHISTORIC", 2);
         // Another workstation changes another column of the same row meanwhile.
-        mBanco.Executa("UPDATE HISTORICOS SET DEB_CRED = 'D' WHERE IDHISTORIC = 2");
+        mBanco.ExecutaComAutoCommit("UPDATE HISTORICOS SET DEB_CRED = 'D' WHERE IDHISTORIC = 2");
         t.DefineValor(l, "HISTORICO", QStringLiteral("Novo texto"));
         QVERIFY(t.Grava(l));
         const TResultado r =
@@ -195,7 +195,7 @@ private slots:
     }
 
     void existeOutroRegistro() {
-        mBanco.Executa("UPDATE HISTORICOS SET HISTORICO = ? WHERE IDHISTORIC = 2",
+        mBanco.ExecutaComAutoCommit("UPDATE HISTORICOS SET HISTORICO = ? WHERE IDHISTORIC = 2",
                        {QStringLiteral("O'Brien; --")});
         QVERIFY(ExisteOutroRegistro(mBanco, "HISTORICOS", "HISTORICO", QStringLiteral("O'Brien; --"),
                                     "IDHISTORIC", 1));

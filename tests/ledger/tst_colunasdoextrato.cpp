@@ -77,7 +77,7 @@ private slots:
         QFETCH(QVariant, conciliado);
         TInteracaoRoteirizada porta;
         TEmpresaDoMovimento f;
-        f.Banco().Executa(
+        f.Banco().ExecutaComAutoCommit(
             QStringLiteral("INSERT INTO MOVT1 (IDMOVTO, CONTA, DATA, HISTORICO, NOMINAL, VALOR, "
                            "LIBERACAO, CONCILIADO) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
             {7, QStringLiteral("CX"), data, historico, nominal, valor, liberacao, conciliado});

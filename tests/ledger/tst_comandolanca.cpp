@@ -97,7 +97,7 @@ private slots:
         int idUsuario = 1;
         for (const auto& [nome, senha, nivel] :
              {std::tuple{"BETO", "SEGREDO", 3}, std::tuple{"CIDA", "cida", 4}})
-            sistema.Banco.Executa("INSERT INTO CADUSUARIO (IDUSR, NMEUSR, NHAUSR, NVLUSR, ARQVCONFIG) "
+            sistema.Banco.ExecutaComAutoCommit("INSERT INTO CADUSUARIO (IDUSR, NMEUSR, NHAUSR, NVLUSR, ARQVCONFIG) "
                                   "VALUES (?, ?, ?, ?, 'KWLINI')",
                                   {++idUsuario, QString::fromLatin1(nome),
                                    CalculaSenha(QString::fromLatin1(nome), QString::fromLatin1(senha)),
@@ -110,18 +110,18 @@ private slots:
                            {"CODIGO", r.Valor(0, "CODIGO")},
                            {"NOME", r.Valor(0, "NOME")}});
         QVERIFY(dm.EscolheEmpresa(empresa));
-        dm.Banco.Executa("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO) VALUES (1, 'CX', 'Caixa')");
-        dm.Banco.Executa("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO, CONTAATIVA) VALUES (2, 'INATIVA', "
+        dm.Banco.ExecutaComAutoCommit("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO) VALUES (1, 'CX', 'Caixa')");
+        dm.Banco.ExecutaComAutoCommit("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO, CONTAATIVA) VALUES (2, 'INATIVA', "
                          "'Antiga', 'N')");
         // A balance near what an amount can hold.
-        dm.Banco.Executa("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO, SALDO) VALUES (3, 'LIM', 'Grande', "
+        dm.Banco.ExecutaComAutoCommit("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO, SALDO) VALUES (3, 'LIM', 'Grande', "
                          "90000000000000)");
         int id = 0;
         for (const QString tipo : {"01.", "01.01", "02.", "02.01"})
-            dm.Banco.Executa("INSERT INTO TIPOS (IDTIPO, CODIGO, DESCRICAO) VALUES (?, ?, 'T')",
+            dm.Banco.ExecutaComAutoCommit("INSERT INTO TIPOS (IDTIPO, CODIGO, DESCRICAO) VALUES (?, ?, 'T')",
                              {++id, tipo});
         for (const QString depto : {"1", "2"})
-            dm.Banco.Executa("INSERT INTO DEPARTAMENTOS (IDDEPARTAMENTO, CODIGO, NOME) VALUES (?, ?, 'D')",
+            dm.Banco.ExecutaComAutoCommit("INSERT INTO DEPARTAMENTOS (IDDEPARTAMENTO, CODIGO, NOME) VALUES (?, ?, 'D')",
                              {++id, depto});
         QVERIFY(dm.DesconectaBD());
     }

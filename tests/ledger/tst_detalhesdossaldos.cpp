@@ -38,12 +38,12 @@ struct TDetalhes {
         Detalhe(3, QStringLiteral("BB"), kDia, QStringLiteral("DUPLICATAS"), 75.5, QStringLiteral("S"));
         Detalhe(4, QStringLiteral("BB"), kDia.addDays(-1), QStringLiteral("OUTRO DIA"), 1.0,
                 QStringLiteral("N"));
-        f.ambiente.dm->Banco.Executa(QStringLiteral("UPDATE GERAID SET ID = 4 WHERE TABELA = 'DETAL'"));
+        f.ambiente.dm->Banco.ExecutaComAutoCommit(QStringLiteral("UPDATE GERAID SET ID = 4 WHERE TABELA = 'DETAL'"));
     }
 
     void Detalhe(int id, const QString& conta, const QDate& data, const QString& descricao, double valor,
                  const QString& totaliza) {
-        f.Banco().Executa(
+        f.Banco().ExecutaComAutoCommit(
             QStringLiteral("INSERT INTO DETAL (IDDETALHE, CONTA, DATA, DESCRICAO, VALOR, TOTALIZA) "
                            "VALUES (?, ?, ?, ?, ?, ?)"),
             {id, conta, data, descricao, valor, totaliza.isNull() ? QVariant() : totaliza});
@@ -98,7 +98,7 @@ private slots:
     // will be typed in them.
     void colunasCabemOTextoComARelacaoVazia() {
         TDetalhes d;
-        d.f.Banco().Executa(QStringLiteral("DELETE FROM DETAL"));
+        d.f.Banco().ExecutaComAutoCommit(QStringLiteral("DELETE FROM DETAL"));
         TDetalhesDosSaldos tela({}, d.f.mov.get(), &d.cad);
         tela.setAttribute(Qt::WA_DeleteOnClose, false);
         tela.show();

@@ -100,9 +100,9 @@ private slots:
         QCOMPARE(f.Saldo("CX"), Reais("30,3"));
         QCOMPARE(f.Saldo("BB"), Reais("-0,3"));
         // Balances left wrong by some other program are what AtualizaSaldos mends.
-        f.Banco().Executa("UPDATE CONTAS SET SALDO = 10.1 WHERE CONTA = 'CX'");
-        f.Banco().Executa("UPDATE CONTAS SET SALDO = NULL WHERE CONTA = 'BB'");
-        f.Banco().Executa("UPDATE CONTAS SET SALDO = 999 WHERE CONTA = 'VAZIA'");
+        f.Banco().ExecutaComAutoCommit("UPDATE CONTAS SET SALDO = 10.1 WHERE CONTA = 'CX'");
+        f.Banco().ExecutaComAutoCommit("UPDATE CONTAS SET SALDO = NULL WHERE CONTA = 'BB'");
+        f.Banco().ExecutaComAutoCommit("UPDATE CONTAS SET SALDO = 999 WHERE CONTA = 'VAZIA'");
 
         // A NULL balance counts as zero for a relative update.
         QCOMPARE(f.mov->SomaAoSaldo("BB", Reais("5")), Reais("5"));

@@ -43,7 +43,7 @@ struct TCenario {
             const qint64 id = f.Lanca(QString::fromLatin1(l.conta), l.data, QString::fromLatin1(l.valor),
                                       *l.valor == '-' ? QStringLiteral("02.01") : QStringLiteral("01.01"));
             for (const char* tabela : {"MOVT1", "MOVT2"})
-                f.Banco().Executa(QStringLiteral("UPDATE %1 SET DEPARTAMEN = ? WHERE IDMOVTO = ?")
+                f.Banco().ExecutaComAutoCommit(QStringLiteral("UPDATE %1 SET DEPARTAMEN = ? WHERE IDMOVTO = ?")
                                       .arg(QString::fromLatin1(tabela)),
                                   {QString::fromLatin1(l.departamento), id});
             ids << id;
@@ -264,8 +264,8 @@ private slots:
         QFETCH(QString, gatilho);
         TInteracaoRoteirizada porta;
         TCenario c;
-        c.f.Banco().Executa(QStringLiteral("CREATE EXCEPTION EX_RECUSA 'gravacao recusada pelo teste'"));
-        c.f.Banco().Executa(QStringLiteral("CREATE TRIGGER TG_RECUSA FOR MOVT1 ") + gatilho);
+        c.f.Banco().ExecutaComAutoCommit(QStringLiteral("CREATE EXCEPTION EX_RECUSA 'gravacao recusada pelo teste'"));
+        c.f.Banco().ExecutaComAutoCommit(QStringLiteral("CREATE TRIGGER TG_RECUSA FOR MOVT1 ") + gatilho);
         const int linhasAntes = c.f.Contagem("SELECT COUNT(*) FROM MOVT2");
         const int linhasDeCx =
             c.f.Contagem("SELECT COUNT(*) FROM MOVT2 S JOIN MOVT1 M ON M.IDMOVTO = S.IDMOVTO WHERE M.CONTA = 'CX'");
@@ -288,7 +288,7 @@ private slots:
         QCOMPARE(c.SomasMensaisErradas(), 0);
         c.ConfereSaldos(kSaldos);
         // An ordinary deletion after the refused release still reaches the month sums.
-        c.f.Banco().Executa(QStringLiteral("DELETE FROM MOVT1 WHERE CONTA = 'ZR'"));
+        c.f.Banco().ExecutaComAutoCommit(QStringLiteral("DELETE FROM MOVT1 WHERE CONTA = 'ZR'"));
         QCOMPARE(c.SomasMensaisErradas(), 0);
     }
 

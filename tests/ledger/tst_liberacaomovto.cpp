@@ -43,7 +43,7 @@ struct TTela {
         f.empresa.UsaDepartamentos = usaDepartamentos;
         int id = 700;
         for (const char* depto : {"ADM", "VEN"})
-            f.Banco().Executa(
+            f.Banco().ExecutaComAutoCommit(
                 QStringLiteral("INSERT INTO DEPARTAMENTOS (IDDEPARTAMENTO, CODIGO, NOME) VALUES (?, ?, ?)"),
                 {++id, QString::fromLatin1(depto), QStringLiteral("Depto %1").arg(QString::fromLatin1(depto))});
         struct L {
@@ -57,7 +57,7 @@ struct TTela {
                            L{"BB", {2027, 2, 2}, "20", "ADM"}}) {
             const qint64 i = f.Lanca(QString::fromLatin1(l.conta), l.data, QString::fromLatin1(l.valor));
             for (const char* tabela : {"MOVT1", "MOVT2"})
-                f.Banco().Executa(QStringLiteral("UPDATE %1 SET DEPARTAMEN = ? WHERE IDMOVTO = ?")
+                f.Banco().ExecutaComAutoCommit(QStringLiteral("UPDATE %1 SET DEPARTAMEN = ? WHERE IDMOVTO = ?")
                                       .arg(QString::fromLatin1(tabela)),
                                   {QString::fromLatin1(l.depto), i});
             ids << i;
@@ -250,8 +250,8 @@ private slots:
     // entries, the screen stays for another try.
     void gravacaoRecusadaMostraAMensagem() {
         TTela t(false);
-        t.f.Banco().Executa(QStringLiteral("CREATE EXCEPTION EX_RECUSA 'recusado pelo banco'"));
-        t.f.Banco().Executa(QStringLiteral("CREATE TRIGGER TG_RECUSA FOR MOVT1 BEFORE INSERT AS BEGIN "
+        t.f.Banco().ExecutaComAutoCommit(QStringLiteral("CREATE EXCEPTION EX_RECUSA 'recusado pelo banco'"));
+        t.f.Banco().ExecutaComAutoCommit(QStringLiteral("CREATE TRIGGER TG_RECUSA FOR MOVT1 BEFORE INSERT AS BEGIN "
                                            "IF (NEW.CONTA = 'CX') THEN EXCEPTION EX_RECUSA; END"));
         t.Preenche("segredo", "01/01/2026", "31/12/2026");
         t.porta.respostas << "S" << "N";

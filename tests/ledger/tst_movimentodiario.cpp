@@ -58,13 +58,13 @@ struct TTela {
         EmpresaAtual().UsaDepartamentos = false;
         ConfiguracaoDoUsuario().PermaneceConta = true;
         ConfiguracaoDoUsuario().PermaneceHistorico = true;
-        f.ambiente.sistema.Banco.Executa(QStringLiteral(
+        f.ambiente.sistema.Banco.ExecutaComAutoCommit(QStringLiteral(
             "INSERT INTO HISTORICOS (IDHISTORIC, CODIGO, HISTORICO, COMPLEMENT, DEB_CRED) VALUES "
             "(9001, 5, 'PAGO A', 'S', 'S')"));
-        f.ambiente.sistema.Banco.Executa(QStringLiteral(
+        f.ambiente.sistema.Banco.ExecutaComAutoCommit(QStringLiteral(
             "INSERT INTO HISTORICOS (IDHISTORIC, CODIGO, HISTORICO, COMPLEMENT, DEB_CRED) VALUES "
             "(9002, 12, 'DEPOSITO', 'N', 'E')"));
-        f.Banco().Executa(QStringLiteral(
+        f.Banco().ExecutaComAutoCommit(QStringLiteral(
             "INSERT INTO PARTICIPANTES (IDPARTICIPANTE, COD_PART, NOME, RAZ_SOCIAL, CPF_CNPJ) VALUES "
             "(9001, '9001', 'PADARIA', 'PADARIA DO BAIRRO LTDA', '12.345.678/0001-95')"));
         QSettings().setValue(TMovimentoDiario::ChaveAPartirDe, QDate(2024, 3, 1));

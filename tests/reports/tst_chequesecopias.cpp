@@ -109,15 +109,15 @@ void TstChequesECopias::initTestCase() {
     EmpresaAtual() = empresa;
     TBancoDeDados& b = DMDaEmpresa().Banco;
     for (const char* tabela : {"MOVT2", "MOVT1", "CONTAS", "TIPOS"})
-        b.Executa(QStringLiteral("DELETE FROM ") + QString::fromLatin1(tabela));
-    b.Executa(QStringLiteral("UPDATE CADEMP SET CIDADE = 'Londrina'"));
-    b.Executa(QStringLiteral("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO, BANCO, AGENCIA, CIDADE) VALUES "
+        b.ExecutaComAutoCommit(QStringLiteral("DELETE FROM ") + QString::fromLatin1(tabela));
+    b.ExecutaComAutoCommit(QStringLiteral("UPDATE CADEMP SET CIDADE = 'Londrina'"));
+    b.ExecutaComAutoCommit(QStringLiteral("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO, BANCO, AGENCIA, CIDADE) VALUES "
                              "(1, 'BB', 'Banco do Brasil', '001', '4521', 'Curitiba')"));
-    b.Executa(QStringLiteral("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO) VALUES (2, 'CX', 'Caixa')"));
-    b.Executa(QStringLiteral("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO) VALUES (3, 'DD', 'Depósitos')"));
-    b.Executa(QStringLiteral("INSERT INTO TIPOS (IDTIPO, CODIGO, DESCRICAO) VALUES (1, '02.01', 'Aluguel')"));
+    b.ExecutaComAutoCommit(QStringLiteral("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO) VALUES (2, 'CX', 'Caixa')"));
+    b.ExecutaComAutoCommit(QStringLiteral("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO) VALUES (3, 'DD', 'Depósitos')"));
+    b.ExecutaComAutoCommit(QStringLiteral("INSERT INTO TIPOS (IDTIPO, CODIGO, DESCRICAO) VALUES (1, '02.01', 'Aluguel')"));
     for (const auto& l : kLancamentos)
-        b.Executa(QStringLiteral("INSERT INTO MOVT1 (IDMOVTO, CONTA, DATA, HISTORICO, NOMINAL, VALOR, TIPOLANC, "
+        b.ExecutaComAutoCommit(QStringLiteral("INSERT INTO MOVT1 (IDMOVTO, CONTA, DATA, HISTORICO, NOMINAL, VALOR, TIPOLANC, "
                                  "DEPARTAMEN, LIBERACAO, DIGITACAO, CONCILIADO) VALUES (?, ?, ?, ?, 'FORNECEDOR', ?, "
                                  "'02.01', ?, ?, ?, 'N')"),
                   {l.id, QString::fromLatin1(l.conta), l.data, QString::fromLatin1(l.historico), l.valor,

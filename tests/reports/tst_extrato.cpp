@@ -135,26 +135,26 @@ void TstExtrato::initTestCase() {
     QVERIFY(EmpresaAtual().UsaDepartamentos);
     mModulo.DiretorioDeDados = QStringLiteral(TESORA_SOURCE_DIR "/data");
     TBancoDeDados& b = Banco();
-    b.Executa(QStringLiteral("DELETE FROM MOVT2"));
-    b.Executa(QStringLiteral("DELETE FROM MOVT1"));
-    b.Executa(QStringLiteral("DELETE FROM DETAL"));
-    b.Executa(QStringLiteral("DELETE FROM CONTAS"));
-    b.Executa(QStringLiteral("DELETE FROM TIPOS"));
+    b.ExecutaComAutoCommit(QStringLiteral("DELETE FROM MOVT2"));
+    b.ExecutaComAutoCommit(QStringLiteral("DELETE FROM MOVT1"));
+    b.ExecutaComAutoCommit(QStringLiteral("DELETE FROM DETAL"));
+    b.ExecutaComAutoCommit(QStringLiteral("DELETE FROM CONTAS"));
+    b.ExecutaComAutoCommit(QStringLiteral("DELETE FROM TIPOS"));
     int id = 0;
     for (const char* conta : {"BB", "CX", "PP", "ZZ"})
-        b.Executa(QStringLiteral("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO, AGENCIA, BANCO) VALUES (?, ?, ?, ?, ?)"),
+        b.ExecutaComAutoCommit(QStringLiteral("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO, AGENCIA, BANCO) VALUES (?, ?, ?, ?, ?)"),
                   {++id, QString::fromLatin1(conta), QStringLiteral("Conta ") + QString::fromLatin1(conta),
                    QStringLiteral("0%1").arg(5 - id), QStringLiteral("001")});
     for (const auto& [codigo, descricao] : {std::pair{"01.", "RECEITAS"}, std::pair{"01.01", "Vendas"},
                                             std::pair{"02.", "DESPESAS"}, std::pair{"02.01", "Aluguel"},
                                             std::pair{"02.02", "Energia"}})
-        b.Executa(QStringLiteral("INSERT INTO TIPOS (IDTIPO, CODIGO, DESCRICAO) VALUES (?, ?, ?)"),
+        b.ExecutaComAutoCommit(QStringLiteral("INSERT INTO TIPOS (IDTIPO, CODIGO, DESCRICAO) VALUES (?, ?, ?)"),
                   {++id, QString::fromLatin1(codigo), QString::fromLatin1(descricao)});
     int movto = 0;
     for (const TLanc& l : kLancamentos) {
         const QDate data = D(l.data);
         const bool conciliado = QLatin1String(l.conciliado) == QLatin1String("S");
-        b.Executa(QStringLiteral("INSERT INTO MOVT1 (IDMOVTO, CONTA, DATA, HISTORICO, NOMINAL, VALOR, TIPOLANC, "
+        b.ExecutaComAutoCommit(QStringLiteral("INSERT INTO MOVT1 (IDMOVTO, CONTA, DATA, HISTORICO, NOMINAL, VALOR, TIPOLANC, "
                                  "DEPARTAMEN, LIBERACAO, CONCILIADO, CONCILIACA, DIGITACAO) "
                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                   {++movto, QString::fromLatin1(l.conta), data, QString::fromLatin1(l.historico),
@@ -162,11 +162,11 @@ void TstExtrato::initTestCase() {
                    *l.liberacao ? D(l.liberacao) : data, conciliado ? QStringLiteral("S") : QStringLiteral("N"),
                    conciliado ? QVariant(data.addDays(1)) : QVariant(), QDateTime(data, QTime(9, 0))});
     }
-    b.Executa(QStringLiteral("INSERT INTO DETAL (IDDETALHE, CONTA, DATA, DESCRICAO, VALOR) VALUES "
+    b.ExecutaComAutoCommit(QStringLiteral("INSERT INTO DETAL (IDDETALHE, CONTA, DATA, DESCRICAO, VALOR) VALUES "
                              "(1, 'BB', '2026-03-31', 'CHEQUES A COMPENSAR', 500)"));
-    b.Executa(QStringLiteral("INSERT INTO DETAL (IDDETALHE, CONTA, DATA, DESCRICAO, VALOR) VALUES "
+    b.ExecutaComAutoCommit(QStringLiteral("INSERT INTO DETAL (IDDETALHE, CONTA, DATA, DESCRICAO, VALOR) VALUES "
                              "(2, 'BB', '2026-03-30', 'DIA ANTERIOR', 1)"));
-    b.Executa(QStringLiteral("INSERT INTO DETAL (IDDETALHE, CONTA, DATA, DESCRICAO, VALOR) VALUES "
+    b.ExecutaComAutoCommit(QStringLiteral("INSERT INTO DETAL (IDDETALHE, CONTA, DATA, DESCRICAO, VALOR) VALUES "
                              "(3, 'CX', '2026-03-31', 'DINHEIRO', 24.70)"));
 }
 
@@ -433,17 +433,17 @@ void TstExtrato::recusasAntesDeImprimir() {
 void TstExtrato::livroCaixaLevaOsTotaisDeFolhaEmFolha() {
     // Enough entries for several folios: 160 entries during April 2026.
     TBancoDeDados& b = Banco();
-    b.Executa(QStringLiteral("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO, AGENCIA, BANCO) VALUES "
+    b.ExecutaComAutoCommit(QStringLiteral("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO, AGENCIA, BANCO) VALUES "
                              "(90, 'LV', 'Livro', '9999', '237')"));
     TDinheiro saldo = TDinheiro::DeDouble(123.45); // brought forward
-    b.Executa(QStringLiteral("INSERT INTO MOVT1 (IDMOVTO, CONTA, DATA, HISTORICO, VALOR, TIPOLANC, DEPARTAMEN, "
+    b.ExecutaComAutoCommit(QStringLiteral("INSERT INTO MOVT1 (IDMOVTO, CONTA, DATA, HISTORICO, VALOR, TIPOLANC, DEPARTAMEN, "
                              "LIBERACAO, CONCILIADO) VALUES (900, 'LV', '2026-03-31', 'ABERTURA', 123.45, '01.01', "
                              "'1', '2026-03-31', 'N')"));
     for (int i = 1; i <= 160; ++i) {
         const double valor = (i % 3 == 0 ? -1 : 1) * (i * 7.31);
         saldo += TDinheiro::DeDouble(valor);
         const QDate dia = D("01/04/2026").addDays(i % 30);
-        b.Executa(QStringLiteral("INSERT INTO MOVT1 (IDMOVTO, CONTA, DATA, HISTORICO, VALOR, TIPOLANC, DEPARTAMEN, "
+        b.ExecutaComAutoCommit(QStringLiteral("INSERT INTO MOVT1 (IDMOVTO, CONTA, DATA, HISTORICO, VALOR, TIPOLANC, DEPARTAMEN, "
                                  "LIBERACAO, CONCILIADO) VALUES (?, 'LV', ?, ?, ?, '01.01', '1', ?, 'N')"),
                   {900 + i, dia, QStringLiteral("LANCAMENTO %1").arg(i), valor, dia});
     }
@@ -516,8 +516,8 @@ void TstExtrato::livroCaixaLevaOsTotaisDeFolhaEmFolha() {
     QCOMPARE(linhas, 160);
     QCOMPARE(totalDeFolhas, 7 + int(paginas.size()) - 1);
     QCOMPARE(corrido, saldo);
-    b.Executa(QStringLiteral("DELETE FROM MOVT1 WHERE CONTA = 'LV'"));
-    b.Executa(QStringLiteral("DELETE FROM CONTAS WHERE CONTA = 'LV'"));
+    b.ExecutaComAutoCommit(QStringLiteral("DELETE FROM MOVT1 WHERE CONTA = 'LV'"));
+    b.ExecutaComAutoCommit(QStringLiteral("DELETE FROM CONTAS WHERE CONTA = 'LV'"));
 }
 
 QTEST_MAIN(TstExtrato)

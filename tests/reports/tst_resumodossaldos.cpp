@@ -169,7 +169,7 @@ void TstResumoDosSaldos::initTestCase() {
     mModulo.DiretorioDeDados = mDir.path();
     TBancoDeDados& b = Banco();
     for (const char* t : {"MOVT2", "MOVT1", "DETAL", "CONTAS"})
-        b.Executa(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
+        b.ExecutaComAutoCommit(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
     const struct {
         int id;
         const char* conta;
@@ -178,7 +178,7 @@ void TstResumoDosSaldos::initTestCase() {
     } contas[] = {{1, "BB", QStringLiteral("S"), 5000}, {2, "CX", QVariant(), 0}, {3, "IN", QStringLiteral("N"), 0},
                   {4, "VZ", QStringLiteral("S"), 100}, {5, "ND", QStringLiteral("S"), 0}};
     for (const auto& c : contas)
-        b.Executa(QStringLiteral("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO, CONTAATIVA, LIMITE) VALUES (?, ?, ?, ?, ?)"),
+        b.ExecutaComAutoCommit(QStringLiteral("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO, CONTAATIVA, LIMITE) VALUES (?, ?, ?, ?, ?)"),
                   {c.id, QString::fromLatin1(c.conta), QStringLiteral("Conta ") + QString::fromLatin1(c.conta), c.ativa,
                    c.limite});
     int id = 0;
@@ -186,17 +186,17 @@ void TstResumoDosSaldos::initTestCase() {
         const QVariant liberacao = QLatin1String(l.liberacao) == QLatin1String("-") ? QVariant()
                                    : *l.liberacao                                   ? QVariant(D(l.liberacao))
                                                                                     : QVariant(D(l.data));
-        b.Executa(QStringLiteral("INSERT INTO MOVT1 (IDMOVTO, CONTA, DATA, HISTORICO, VALOR, TIPOLANC, DEPARTAMEN, "
+        b.ExecutaComAutoCommit(QStringLiteral("INSERT INTO MOVT1 (IDMOVTO, CONTA, DATA, HISTORICO, VALOR, TIPOLANC, DEPARTAMEN, "
                                  "LIBERACAO) VALUES (?, ?, ?, ?, ?, '01.01', ?, ?)"),
                   {++id, QString::fromLatin1(l.conta), *l.data ? QVariant(D(l.data)) : QVariant(),
                    QString::fromLatin1(l.historico), l.valor, QString::fromLatin1(l.depto), liberacao});
     }
-    b.Executa(QStringLiteral("DELETE FROM MOVT1 WHERE CONTA = 'VZ'"));
-    b.Executa(QStringLiteral("INSERT INTO DETAL (IDDETALHE, CONTA, DATA, DESCRICAO, VALOR) VALUES "
+    b.ExecutaComAutoCommit(QStringLiteral("DELETE FROM MOVT1 WHERE CONTA = 'VZ'"));
+    b.ExecutaComAutoCommit(QStringLiteral("INSERT INTO DETAL (IDDETALHE, CONTA, DATA, DESCRICAO, VALOR) VALUES "
                              "(1, 'BB', '2026-03-31', 'CHEQUES A COMPENSAR', 500)"));
-    b.Executa(QStringLiteral("INSERT INTO DETAL (IDDETALHE, CONTA, DATA, DESCRICAO, VALOR) VALUES "
+    b.ExecutaComAutoCommit(QStringLiteral("INSERT INTO DETAL (IDDETALHE, CONTA, DATA, DESCRICAO, VALOR) VALUES "
                              "(2, 'BB', '2026-03-30', 'DIA ANTERIOR', 1)"));
-    b.Executa(QStringLiteral("INSERT INTO DETAL (IDDETALHE, CONTA, DATA, DESCRICAO, VALOR) VALUES "
+    b.ExecutaComAutoCommit(QStringLiteral("INSERT INTO DETAL (IDDETALHE, CONTA, DATA, DESCRICAO, VALOR) VALUES "
                              "(3, 'VZ', '2026-03-31', 'DINHEIRO', 24.70)"));
     TFormRelatorio::Visualizador() = [this](TRelatorio& r, QWidget*) {
         mVistos << r.Despejo();

@@ -204,17 +204,17 @@ void TstResumoMesAMes::initTestCase() {
     mModulo.DiretorioDeDados = mDir.path();
     TBancoDeDados& b = Banco();
     for (const char* t : {"MOVT2", "MOVT1", "DETAL", "CONTAS", "TIPOS"})
-        b.Executa(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
-    b.Executa(QStringLiteral("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO, CONTAATIVA) VALUES (1, 'BB', 'Banco', 'S')"));
-    b.Executa(QStringLiteral("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO) VALUES (2, 'CX', 'Caixa')"));
-    b.Executa(QStringLiteral("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO, CONTAATIVA) VALUES (3, 'IN', 'Inativa', 'N')"));
+        b.ExecutaComAutoCommit(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
+    b.ExecutaComAutoCommit(QStringLiteral("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO, CONTAATIVA) VALUES (1, 'BB', 'Banco', 'S')"));
+    b.ExecutaComAutoCommit(QStringLiteral("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO) VALUES (2, 'CX', 'Caixa')"));
+    b.ExecutaComAutoCommit(QStringLiteral("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO, CONTAATIVA) VALUES (3, 'IN', 'Inativa', 'N')"));
     int id = 0;
     for (const auto& [codigo, descricao, rec] :
          {std::tuple{"01.", "RECEITAS", "R"}, std::tuple{"01.01", "Vendas", "R"}, std::tuple{"01.02", "Servicos", "R"},
           std::tuple{"02.", "DESPESAS", "D"}, std::tuple{"02.01", "Aluguel", "D"}, std::tuple{"03.", "OUTROS", ""},
           std::tuple{"03.01", "Transferencias", ""}, std::tuple{"04.", "AJUSTES", "R"},
           std::tuple{"04.01", "Estornos", "R"}, std::tuple{"05.01", "Sem movimento", "D"}})
-        b.Executa(QStringLiteral("INSERT INTO TIPOS (IDTIPO, CODIGO, DESCRICAO, RECDESPESA) VALUES (?, ?, ?, ?)"),
+        b.ExecutaComAutoCommit(QStringLiteral("INSERT INTO TIPOS (IDTIPO, CODIGO, DESCRICAO, RECDESPESA) VALUES (?, ?, ?, ?)"),
                   {++id, QString::fromLatin1(codigo), QString::fromLatin1(descricao), QString::fromLatin1(rec)});
     int movto = 0, linha = 0;
     for (const TLanc& l : kLancamentos) {
@@ -222,13 +222,13 @@ void TstResumoMesAMes::initTestCase() {
         for (const auto& t : l.linhas)
             total += t.second;
         ++movto;
-        b.Executa(QStringLiteral("INSERT INTO MOVT1 (IDMOVTO, CONTA, DATA, HISTORICO, NOMINAL, VALOR, TIPOLANC, "
+        b.ExecutaComAutoCommit(QStringLiteral("INSERT INTO MOVT1 (IDMOVTO, CONTA, DATA, HISTORICO, NOMINAL, VALOR, TIPOLANC, "
                                  "DEPARTAMEN, LIBERACAO) VALUES (?, ?, ?, ?, 'FULANO', ?, ?, ?, ?)"),
                   {movto, QString::fromLatin1(l.conta), D(l.data), QString::fromLatin1(l.historico), total,
                    l.linhas.size() > 1 ? QStringLiteral("--.--") : QString::fromLatin1(l.linhas.first().first),
                    QString::fromLatin1(l.depto), D(l.data)});
         for (const auto& t : l.linhas)
-            b.Executa(QStringLiteral("INSERT INTO MOVT2 (IDSUBMOVTO, IDMOVTO, VALOR, TIPOLANC, DEPARTAMEN) "
+            b.ExecutaComAutoCommit(QStringLiteral("INSERT INTO MOVT2 (IDSUBMOVTO, IDMOVTO, VALOR, TIPOLANC, DEPARTAMEN) "
                                      "VALUES (?, ?, ?, ?, ?)"),
                       {++linha, movto, t.second, QString::fromLatin1(t.first), QString::fromLatin1(l.depto)});
     }

@@ -94,15 +94,15 @@ void TstTelasDeRelatorios::initTestCase() {
     QVERIFY(DMDaEmpresa().EscolheEmpresa(empresa));
     EmpresaAtual() = empresa;
     TBancoDeDados& b = DMDaEmpresa().Banco;
-    b.Executa(QStringLiteral("DELETE FROM MOVT2"));
-    b.Executa(QStringLiteral("DELETE FROM MOVT1"));
-    b.Executa(QStringLiteral("DELETE FROM CONTAS"));
-    b.Executa(QStringLiteral("DELETE FROM TIPOS"));
-    b.Executa(QStringLiteral("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO) VALUES (1, 'BB', 'Banco')"));
-    b.Executa(QStringLiteral("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO) VALUES (2, 'CX', 'Caixa')"));
+    b.ExecutaComAutoCommit(QStringLiteral("DELETE FROM MOVT2"));
+    b.ExecutaComAutoCommit(QStringLiteral("DELETE FROM MOVT1"));
+    b.ExecutaComAutoCommit(QStringLiteral("DELETE FROM CONTAS"));
+    b.ExecutaComAutoCommit(QStringLiteral("DELETE FROM TIPOS"));
+    b.ExecutaComAutoCommit(QStringLiteral("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO) VALUES (1, 'BB', 'Banco')"));
+    b.ExecutaComAutoCommit(QStringLiteral("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO) VALUES (2, 'CX', 'Caixa')"));
     int id = 0;
     for (const char* t : {"01.", "01.01", "02.", "02.01", "03.", "03.01"})
-        b.Executa(QStringLiteral("INSERT INTO TIPOS (IDTIPO, CODIGO, DESCRICAO) VALUES (?, ?, ?)"),
+        b.ExecutaComAutoCommit(QStringLiteral("INSERT INTO TIPOS (IDTIPO, CODIGO, DESCRICAO) VALUES (?, ?, ?)"),
                   {++id, QString::fromLatin1(t), QStringLiteral("Tipo ") + QString::fromLatin1(t)});
     const struct {
         int id;
@@ -115,7 +115,7 @@ void TstTelasDeRelatorios::initTestCase() {
         {3, "CX", QDate(2026, 3, 6), 30.0, "VENDA MIUDA"},    {4, "BB", QDate(2026, 3, 20), 45.5, "VENDA CARTAO"},
     };
     for (const auto& l : lancamentos)
-        b.Executa(QStringLiteral("INSERT INTO MOVT1 (IDMOVTO, CONTA, DATA, HISTORICO, VALOR, TIPOLANC, DEPARTAMEN, "
+        b.ExecutaComAutoCommit(QStringLiteral("INSERT INTO MOVT1 (IDMOVTO, CONTA, DATA, HISTORICO, VALOR, TIPOLANC, DEPARTAMEN, "
                                  "LIBERACAO, CONCILIADO) VALUES (?, ?, ?, ?, ?, '01.01', '1', ?, 'N')"),
                   {l.id, QString::fromLatin1(l.conta), l.data, QString::fromLatin1(l.historico), l.valor, l.data});
     TFormRelatorio::Visualizador() = [this](TRelatorio& r, QWidget* tela) {
@@ -242,11 +242,11 @@ void TstTelasDeRelatorios::termoDeEncerramentoUsaADataFinal() {
 
 void TstTelasDeRelatorios::listagemDosParticipantesPelaTela() {
     TBancoDeDados& b = DMDaEmpresa().Banco;
-    b.Executa(QStringLiteral("DELETE FROM PARTICIPANTES WHERE IDPARTICIPANTE > 1"));
-    b.Executa(QStringLiteral("INSERT INTO PARTICIPANTES (IDPARTICIPANTE, COD_PART, NOME, RAZ_SOCIAL, CPF_CNPJ, "
+    b.ExecutaComAutoCommit(QStringLiteral("DELETE FROM PARTICIPANTES WHERE IDPARTICIPANTE > 1"));
+    b.ExecutaComAutoCommit(QStringLiteral("INSERT INTO PARTICIPANTES (IDPARTICIPANTE, COD_PART, NOME, RAZ_SOCIAL, CPF_CNPJ, "
                              "TELEFONE, CIDADE, ESTADO) VALUES (8, 'Z', 'ZELADORIA BOM JESUS', 'ZELADORIA BOM JESUS "
                              "LTDA', '11.222.333/0001-81', '41 3000-0000', 'CURITIBA', 'PR')"));
-    b.Executa(QStringLiteral("INSERT INTO PARTICIPANTES (IDPARTICIPANTE, COD_PART, NOME, RAZ_SOCIAL, CPF_CNPJ) "
+    b.ExecutaComAutoCommit(QStringLiteral("INSERT INTO PARTICIPANTES (IDPARTICIPANTE, COD_PART, NOME, RAZ_SOCIAL, CPF_CNPJ) "
                              "VALUES (9, 'A', 'ALFA DIGITAL', 'ALFA SOLUCOES DIGITAIS', '12.ABC.345/01DE-35')"));
     TInteracaoRoteirizada interacao;
     auto tela = Abre<TListagemDosFornecedores>(IdDoMenu::ParticipantesListagem);

@@ -27,22 +27,22 @@ struct TTitulosDeTeste {
         TBancoDeDados& sistema = f.ambiente.sistema.Banco;
         for (const auto& [codigo, texto, dc] : {std::tuple{1, "PAGAMENTO", "S"}, std::tuple{50, "Ch.", "S"},
                                                 std::tuple{60, "Receb.", "E"}})
-            sistema.Executa(QStringLiteral("INSERT INTO HISTORICOS (IDHISTORIC, CODIGO, HISTORICO, COMPLEMENT, "
+            sistema.ExecutaComAutoCommit(QStringLiteral("INSERT INTO HISTORICOS (IDHISTORIC, CODIGO, HISTORICO, COMPLEMENT, "
                                            "DEB_CRED) VALUES (?, ?, ?, 'S', ?)"),
                             {9000 + codigo, codigo, QString::fromLatin1(texto), QString::fromLatin1(dc)});
         if (Livro().Consulta(QStringLiteral("SELECT COUNT(*) FROM DEPARTAMENTOS WHERE CODIGO = '1'")).Escalar().toInt() ==
             0)
-            Livro().Executa(QStringLiteral("INSERT INTO DEPARTAMENTOS (IDDEPARTAMENTO, CODIGO, NOME) VALUES (?, '1', "
+            Livro().ExecutaComAutoCommit(QStringLiteral("INSERT INTO DEPARTAMENTOS (IDDEPARTAMENTO, CODIGO, NOME) VALUES (?, '1', "
                                            "'ADM')"),
                             {f.ambiente.dm->Incrementa(QStringLiteral("DEPARTAMENTOS"), QStringLiteral("IDDEPARTAMENTO"))});
         if (criaBancos)
             for (TLado lado : {TLado::Pagar, TLado::Receber}) {
                 TBancoDeDados b;
                 EsquemaDosTitulos::CriaBanco(b, lado, Locador(lado).StringDeConexao(), Credenciais());
-                b.Executa(QStringLiteral("INSERT INTO %1 (%2, CODIGO, NOME, RAZ_SOCIAL) VALUES "
+                b.ExecutaComAutoCommit(QStringLiteral("INSERT INTO %1 (%2, CODIGO, NOME, RAZ_SOCIAL) VALUES "
                                          "(1, 'c0001', 'ALFA', 'ALFA COMERCIO LTDA')")
                               .arg(DescricaoDoLado(lado).tabelaDaParte, DescricaoDoLado(lado).chaveDaParte));
-                b.Executa(QStringLiteral("INSERT INTO %1 (%2, CODIGO, NOME, RAZ_SOCIAL) VALUES "
+                b.ExecutaComAutoCommit(QStringLiteral("INSERT INTO %1 (%2, CODIGO, NOME, RAZ_SOCIAL) VALUES "
                                          "(2, 'C0002', 'BETA', 'BETA SERVICOS SA')")
                               .arg(DescricaoDoLado(lado).tabelaDaParte, DescricaoDoLado(lado).chaveDaParte));
             }
@@ -60,7 +60,7 @@ struct TTitulosDeTeste {
     void Executa(TLado lado, const QString& sql, const QVariantList& parametros = {}) {
         TBancoDeDados b;
         b.Conecta(Locador(lado).StringDeConexao(), Credenciais());
-        b.Executa(sql, parametros);
+        b.ExecutaComAutoCommit(sql, parametros);
     }
     TResultado Consulta(TLado lado, const QString& sql, const QVariantList& parametros = {}) {
         TBancoDeDados b;

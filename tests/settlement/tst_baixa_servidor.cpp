@@ -106,21 +106,21 @@ private slots:
         EmpresaDeTeste::CriaSistemaComEmpresas(mDiretorio);
         TEstacao e(mDiretorio);
         TBancoDeDados& livro = e.dm->Banco;
-        livro.Executa("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO) VALUES (?, 'CX', 'Caixa')",
+        livro.ExecutaComAutoCommit("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO) VALUES (?, 'CX', 'Caixa')",
                       {e.dm->Incrementa("CONTAS", "IDCONTA")});
         const qint64 idTipo = e.dm->Incrementa("TIPOS", "IDTIPO");
-        livro.Executa("INSERT INTO TIPOS (IDTIPO, CODIGO, DESCRICAO) VALUES (?, '02.01', 'Aluguel')", {idTipo});
+        livro.ExecutaComAutoCommit("INSERT INTO TIPOS (IDTIPO, CODIGO, DESCRICAO) VALUES (?, '02.01', 'Aluguel')", {idTipo});
         if (livro.Consulta("SELECT COUNT(*) FROM DEPARTAMENTOS WHERE CODIGO = '1'").Escalar().toInt() == 0)
-            livro.Executa("INSERT INTO DEPARTAMENTOS (IDDEPARTAMENTO, CODIGO, NOME) VALUES (?, '1', 'ADM')",
+            livro.ExecutaComAutoCommit("INSERT INTO DEPARTAMENTOS (IDDEPARTAMENTO, CODIGO, NOME) VALUES (?, '1', 'ADM')",
                           {e.dm->Incrementa("DEPARTAMENTOS", "IDDEPARTAMENTO")});
         TBancoDeDados pagar;
         EsquemaDosTitulos::CriaBanco(pagar, TLado::Pagar, e.empresa.BDPagar.StringDeConexao(), e.sistema.Credenciais);
-        pagar.Executa("INSERT INTO FORNECEDORES (IDFORNECEDOR, NOME, RAZ_SOCIAL) VALUES (1, 'ALFA', 'ALFA LTDA')");
+        pagar.ExecutaComAutoCommit("INSERT INTO FORNECEDORES (IDFORNECEDOR, NOME, RAZ_SOCIAL) VALUES (1, 'ALFA', 'ALFA LTDA')");
         for (int id = 1; id <= kTitulos; ++id)
-            pagar.Executa("INSERT INTO PAGAR1 (IDPAGAR1, IDFORNECEDOR, TIPODOC, NUMERODOC, VALORDOC, VENCIMENTO, "
+            pagar.ExecutaComAutoCommit("INSERT INTO PAGAR1 (IDPAGAR1, IDFORNECEDOR, TIPODOC, NUMERODOC, VALORDOC, VENCIMENTO, "
                           "MORADIARIA, IDTIPO) VALUES (?, 1, 'NF', ?, ?, ?, 0.5, ?)",
                           {id, QString::number(id), 100.0 * id, kHoje.addDays(-id), idTipo});
-        pagar.Executa("UPDATE GERAID SET ID = ? WHERE TABELA = 'PAGAR1'", {kTitulos});
+        pagar.ExecutaComAutoCommit("UPDATE GERAID SET ID = ? WHERE TABELA = 'PAGAR1'", {kTitulos});
     }
 
     void duasEstacoesBaixamOsMesmosTitulos() {

@@ -343,8 +343,8 @@ private slots:
         b.Restante = BaixaDeTitulo::RestantePadrao(titulo);
         BaixaDeTitulo::TGanchos ganchos;
         if (noLivro) {
-            t.Livro().Executa("CREATE EXCEPTION LIVRO_FECHADO 'livro fechado para lançamentos'");
-            t.Livro().Executa("CREATE TRIGGER MOVT1_FECHADO FOR MOVT1 BEFORE INSERT AS BEGIN EXCEPTION "
+            t.Livro().ExecutaComAutoCommit("CREATE EXCEPTION LIVRO_FECHADO 'livro fechado para lançamentos'");
+            t.Livro().ExecutaComAutoCommit("CREATE TRIGGER MOVT1_FECHADO FOR MOVT1 BEFORE INSERT AS BEGIN EXCEPTION "
                               "LIVRO_FECHADO; END");
             // A fresh connection sees the trigger.
             t.Livro().Desconecta();

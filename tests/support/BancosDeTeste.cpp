@@ -31,12 +31,12 @@ void CriaSistemaAntigo(const QString& caminho, const TCredenciais& credenciais) 
             "VARCHAR(14))"),
     };
     for (const QString& c : ddl)
-        banco.Executa(c);
-    banco.Executa(QStringLiteral("INSERT INTO CADUSUARIO (IDUSR, NMEUSR, NHAUSR, NVLUSR, ARQVCONFIG) VALUES "
+        banco.ExecutaComAutoCommit(c);
+    banco.ExecutaComAutoCommit(QStringLiteral("INSERT INTO CADUSUARIO (IDUSR, NMEUSR, NHAUSR, NVLUSR, ARQVCONFIG) VALUES "
                                  "(1, 'ANA', '', 0, 'KWLINI')"));
-    banco.Executa(QStringLiteral("INSERT INTO CADEMP (IDEMPRESA, CODIGO, NOME) VALUES (1, '001', 'PADARIA DO "
+    banco.ExecutaComAutoCommit(QStringLiteral("INSERT INTO CADEMP (IDEMPRESA, CODIGO, NOME) VALUES (1, '001', 'PADARIA DO "
                                  "BAIRRO E CIA')"));
-    banco.Executa(
+    banco.ExecutaComAutoCommit(
         QStringLiteral("INSERT INTO HISTORICOS (IDHISTORIC, CODIGO, HISTORICO, DEB_CRED) VALUES (1, 10, "
                        "'PAGAMENTO DE FORNECEDOR', 'D')"));
     banco.Desconecta();

@@ -65,7 +65,7 @@ void CriaEmpresaAntiga(const QString& caminho, const TDefeitos& defeitos) {
                        "CSTRING(255) FREE_IT ENTRY_POINT 'IB_UDF_substrlen' MODULE_NAME 'ib_udf'"),
     };
     for (const QString& c : ddl)
-        banco.Executa(c);
+        banco.ExecutaComAutoCommit(c);
 
     const QDate dia(2010, 3, 15);
     banco.ExecutaOperacao([&](TTransacao& tr) {
@@ -272,7 +272,7 @@ void TAmbiente::Executa(const QString& arquivo, const QStringList& comandos) {
     TBancoDeDados b;
     b.Conecta(Caminho(arquivo), TCredenciais{});
     for (const QString& c : comandos)
-        b.Executa(c);
+        b.ExecutaComAutoCommit(c);
 }
 
 QStringList Tabelas(TBancoDeDados& banco) {

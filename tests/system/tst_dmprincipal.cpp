@@ -158,7 +158,7 @@ private slots:
             dm.LeLinhaDeComando({dir.path()}, QDir::currentPath());
             dm.Banco.Conecta(dm.BDPrincipal.StringDeConexao(), TCredenciais{});
             dm.CriaTabelaDeVersao();
-            dm.Banco.Executa("UPDATE VERSAODOBANCODADOS SET VERSAOBD = NULL");
+            dm.Banco.ExecutaComAutoCommit("UPDATE VERSAODOBANCODADOS SET VERSAOBD = NULL");
         }
         TInteracaoRoteirizada porta;
         TDMPrincipal dm;
@@ -177,10 +177,10 @@ private slots:
             TBancoDeDados b;
             b.Conecta(dir.filePath("KWL.FDB"), TCredenciais{});
             // As if the first step stopped after its first statement.
-            b.Executa("ALTER TABLE CADEMP ADD CPF_CNPJ VARCHAR(18) CHARACTER SET WIN1252");
+            b.ExecutaComAutoCommit("ALTER TABLE CADEMP ADD CPF_CNPJ VARCHAR(18) CHARACTER SET WIN1252");
             // The last step cannot run while HISTORICOS is missing.
-            b.Executa("CREATE TABLE HIST_GUARDA (IDHISTORIC INTEGER, HISTORICO VARCHAR(60))");
-            b.Executa("DROP TABLE HISTORICOS");
+            b.ExecutaComAutoCommit("CREATE TABLE HIST_GUARDA (IDHISTORIC INTEGER, HISTORICO VARCHAR(60))");
+            b.ExecutaComAutoCommit("DROP TABLE HISTORICOS");
         }
         TInteracaoRoteirizada porta;
         {
@@ -192,11 +192,11 @@ private slots:
         {
             TBancoDeDados b;
             b.Conecta(dir.filePath("KWL.FDB"), TCredenciais{});
-            b.Executa(
+            b.ExecutaComAutoCommit(
                 "CREATE TABLE HISTORICOS (IDHISTORIC INTEGER NOT NULL, CODIGO INTEGER, HISTORICO "
                 "VARCHAR(60), COMPLEMENT VARCHAR(1), DEB_CRED VARCHAR(1), SALDO DOUBLE PRECISION, DIGITADOR "
                 "VARCHAR(10), DIGITACAO DATE)");
-            b.Executa("ALTER TABLE HISTORICOS ADD ALTERACAO DATAEHORA"); // half of the last step
+            b.ExecutaComAutoCommit("ALTER TABLE HISTORICOS ADD ALTERACAO DATAEHORA"); // half of the last step
         }
         porta.mensagens.clear();
         TDMPrincipal dm;

@@ -38,10 +38,10 @@ private slots:
         TInteracaoRoteirizada porta;
         DMPrincipal().LeLinhaDeComando({mDir.path()}, QDir::currentPath());
         DMPrincipal().ConectaSistema();
-        DMPrincipal().Banco.Executa("INSERT INTO CADUSUARIO (IDUSR, NMEUSR, NHAUSR, NVLUSR, ARQVCONFIG) "
+        DMPrincipal().Banco.ExecutaComAutoCommit("INSERT INTO CADUSUARIO (IDUSR, NMEUSR, NHAUSR, NVLUSR, ARQVCONFIG) "
                                     "VALUES (2, 'BETO', ?, 3, NULL)",
                                     {CalculaSenha("BETO", "")});
-        DMPrincipal().Banco.Executa(
+        DMPrincipal().Banco.ExecutaComAutoCommit(
             "INSERT INTO ARQCONFIG (IDCONFIG, NOMECONFIG, SECCAO, ATRIBUTO, CONTEUDO) "
             "VALUES (1, 'KWLINI', 'Configuracao', 'SINALDB1', 'D')");
     }
@@ -78,13 +78,13 @@ private slots:
     }
 
     void senhaLongaContaDez() {
-        DMPrincipal().Banco.Executa("UPDATE CADUSUARIO SET NHAUSR = ? WHERE IDUSR = 2",
+        DMPrincipal().Banco.ExecutaComAutoCommit("UPDATE CADUSUARIO SET NHAUSR = ? WHERE IDUSR = 2",
                                     {CalculaSenha("BETO", "ABCDEFGHIJ")});
         TInteracaoRoteirizada porta;
         TLogin login = NovoLogin();
         login.Inicia();
         QCOMPARE(login.Ok("BETO", "abcdefghijKL", QDate::currentDate()), TLogin::TResposta::Entrou);
-        DMPrincipal().Banco.Executa("UPDATE CADUSUARIO SET NHAUSR = ? WHERE IDUSR = 2",
+        DMPrincipal().Banco.ExecutaComAutoCommit("UPDATE CADUSUARIO SET NHAUSR = ? WHERE IDUSR = 2",
                                     {CalculaSenha("BETO", "")});
     }
 
@@ -174,7 +174,7 @@ private slots:
                 "SELECT NMEUSR, NHAUSR FROM CADUSUARIO WHERE NMEUSR = ?", {nome.toUpper()});
             QCOMPARE(r.linhas.size(), 1);
             QCOMPARE(r.linhas[0][1].toString(), CalculaSenha(nome.toUpper(), ""));
-            DMPrincipal().Banco.Executa("DELETE FROM CADUSUARIO WHERE NMEUSR = ?", {nome.toUpper()});
+            DMPrincipal().Banco.ExecutaComAutoCommit("DELETE FROM CADUSUARIO WHERE NMEUSR = ?", {nome.toUpper()});
         }
     }
 
@@ -220,19 +220,19 @@ private slots:
         QCOMPARE(login.Ok("BETO", "", QDate::currentDate()), TLogin::TResposta::Entrou);
         const QString antes = SessaoAtual().SenhaDoUsuario;
         TBancoDeDados& banco = DMPrincipal().Banco;
-        banco.Executa("CREATE EXCEPTION E_SENHA_RECUSADA 'senha recusada'");
-        banco.Executa("CREATE TRIGGER T_SENHA_RECUSADA FOR CADUSUARIO BEFORE UPDATE AS "
+        banco.ExecutaComAutoCommit("CREATE EXCEPTION E_SENHA_RECUSADA 'senha recusada'");
+        banco.ExecutaComAutoCommit("CREATE TRIGGER T_SENHA_RECUSADA FOR CADUSUARIO BEFORE UPDATE AS "
                       "BEGIN EXCEPTION E_SENHA_RECUSADA; END");
         TAlteracaoDeSenha alt;
         QVERIFY(alt.Inicia());
         QVERIFY_THROWS_EXCEPTION(TErro, alt.Ok("", "nova", "nova"));
-        banco.Executa("DROP TRIGGER T_SENHA_RECUSADA");
-        banco.Executa("DROP EXCEPTION E_SENHA_RECUSADA");
+        banco.ExecutaComAutoCommit("DROP TRIGGER T_SENHA_RECUSADA");
+        banco.ExecutaComAutoCommit("DROP EXCEPTION E_SENHA_RECUSADA");
         QCOMPARE(SessaoAtual().SenhaDoUsuario, antes);
         QCOMPARE(banco.Consulta("SELECT NHAUSR FROM CADUSUARIO WHERE IDUSR = 2").Escalar().toString(), antes);
         QCOMPARE(alt.Ok("", "nova", "nova"), TAlteracaoDeSenha::TResposta::Fecha);
         QCOMPARE(porta.mensagens, QStringList{});
-        banco.Executa("UPDATE CADUSUARIO SET NHAUSR = ? WHERE IDUSR = 2", {CalculaSenha("BETO", "")});
+        banco.ExecutaComAutoCommit("UPDATE CADUSUARIO SET NHAUSR = ? WHERE IDUSR = 2", {CalculaSenha("BETO", "")});
     }
 };
 

@@ -106,12 +106,12 @@ private slots:
         QVERIFY(mDir.isValid());
         mBanco.CriaBanco(mDir.filePath("SIS.FDB"), TCredenciais{});
         for (const QString& c : EsquemaDoSistema::ComandosDeCriacao())
-            mBanco.Executa(c);
+            mBanco.ExecutaComAutoCommit(c);
     }
 
     void init() {
-        mBanco.Executa("DELETE FROM HISTORICOS");
-        mBanco.Executa("DELETE FROM GERAID");
+        mBanco.ExecutaComAutoCommit("DELETE FROM HISTORICOS");
+        mBanco.ExecutaComAutoCommit("DELETE FROM GERAID");
         const QList<std::pair<int, QString>> linhas{{10, "Pagamento de fornecedores"},
                                                     {20, "Cheque compensado"},
                                                     {30, "CAPITAL social"},
@@ -119,7 +119,7 @@ private slots:
                                                     {50, "Casa e aluguel"}};
         int id = 0;
         for (const auto& [codigo, texto] : linhas)
-            mBanco.Executa("INSERT INTO HISTORICOS (IDHISTORIC, CODIGO, HISTORICO) VALUES (?, ?, ?)",
+            mBanco.ExecutaComAutoCommit("INSERT INTO HISTORICOS (IDHISTORIC, CODIGO, HISTORICO) VALUES (?, ?, ?)",
                            {++id, codigo, texto});
         SessaoAtual().NomeDoUsuario = QStringLiteral("MARIA     ");
         SessaoAtual().NivelDoUsuario = 0;
@@ -447,7 +447,7 @@ private slots:
         QFETCH(bool, pastaValida);
         QFETCH(bool, escolheNome);
         QFETCH(QString, resposta);
-        mBanco.Executa("UPDATE HISTORICOS SET HISTORICO = ?, DIGITACAO = ? WHERE CODIGO = 20",
+        mBanco.ExecutaComAutoCommit("UPDATE HISTORICOS SET HISTORICO = ?, DIGITACAO = ? WHERE CODIGO = 20",
                        {QStringLiteral("<b>Tom & Jerry</b> \"aspas\""), QDate(2024, 3, 5)});
         TInteracaoRoteirizada porta;
         porta.respostas.enqueue(resposta);

@@ -360,7 +360,7 @@ private slots:
         QCOMPARE(janela->result(), int(QDialog::Accepted));
         QCOMPARE(SessaoAtual().NivelDoUsuario, 3);
         QCOMPARE(SessaoAtual().NomeDaConfiguracao, QStringLiteral("KWLINI"));
-        DMPrincipal().Banco.Executa("DELETE FROM CADUSUARIO WHERE NMEUSR = 'CARLA'");
+        DMPrincipal().Banco.ExecutaComAutoCommit("DELETE FROM CADUSUARIO WHERE NMEUSR = 'CARLA'");
     }
 
     void alteraSenhaPeloMenu() {
@@ -421,7 +421,7 @@ private slots:
 
         principal.close();
         TMenuPrincipal::GanchoDoLogin = nullptr;
-        DMPrincipal().Banco.Executa("UPDATE CADUSUARIO SET NHAUSR = ? WHERE NMEUSR = 'ANA'", {original});
+        DMPrincipal().Banco.ExecutaComAutoCommit("UPDATE CADUSUARIO SET NHAUSR = ? WHERE NMEUSR = 'ANA'", {original});
     }
 };
 

@@ -61,9 +61,9 @@ QTemporaryDir& Modelo() {
         empresa.LeEmpresa({{"IDEMPRESA", 1}, {"CODIGO", "001"}, {"NOME", "PADARIA DO BAIRRO E CIA"}});
         if (!dm.EscolheEmpresa(empresa))
             qFatal("a empresa 001 não abriu");
-        dm.Banco.Executa("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO, CONTAATIVA) "
+        dm.Banco.ExecutaComAutoCommit("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO, CONTAATIVA) "
                          "VALUES (1, 'BB', 'Banco do Brasil', 'S')");
-        dm.Banco.Executa(
+        dm.Banco.ExecutaComAutoCommit(
             "INSERT INTO TIPOS (IDTIPO, CODIGO, DESCRICAO, RECDESPESA) VALUES (1, '01.', 'RECEITAS', 'R')");
         dm.DesconectaBD();
         sistema.Banco.Desconecta();
@@ -407,7 +407,7 @@ private slots:
         QFETCH(bool, criado);
         TInstalacao inst;
         TInteracaoRoteirizada porta;
-        inst.dm->Banco.Executa("DELETE FROM TIPOS WHERE CODIGO = '--.--'");
+        inst.dm->Banco.ExecutaComAutoCommit("DELETE FROM TIPOS WHERE CODIGO = '--.--'");
         SessaoAtual().NivelDoUsuario = nivel;
         QVERIFY(inst.cad->AbreCadastros());
         SessaoAtual().NivelDoUsuario = 0;

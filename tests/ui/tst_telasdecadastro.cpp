@@ -52,22 +52,22 @@ QTemporaryDir& Modelo() {
         empresa.LeEmpresa({{"IDEMPRESA", 1}, {"CODIGO", "001"}, {"NOME", "PADARIA DO BAIRRO E CIA"}});
         if (!dm.EscolheEmpresa(empresa))
             qFatal("a empresa 001 não abriu");
-        dm.Banco.Executa(
+        dm.Banco.ExecutaComAutoCommit(
             "INSERT INTO TIPOS (IDTIPO, CODIGO, DESCRICAO, RECDESPESA) VALUES (1, '01.', 'RECEITAS', 'R')");
-        dm.Banco.Executa(
+        dm.Banco.ExecutaComAutoCommit(
             "INSERT INTO TIPOS (IDTIPO, CODIGO, DESCRICAO, RECDESPESA) VALUES (2, '01.05', 'Vendas', 'R')");
-        dm.Banco.Executa("INSERT INTO TIPOS (IDTIPO, CODIGO, DESCRICAO) VALUES (3, '01.01', 'Aluguel')");
-        dm.Banco.Executa("INSERT INTO TIPOS (IDTIPO, CODIGO, DESCRICAO) VALUES (4, '02.', 'DESPESAS')");
-        dm.Banco.Executa("INSERT INTO TIPOS (IDTIPO, CODIGO, DESCRICAO) VALUES (5, '02.01', 'Agua')");
-        dm.Banco.Executa("INSERT INTO TIPOS (IDTIPO, CODIGO, DESCRICAO) VALUES (6, '07.01', 'Sem grupo')");
-        dm.Banco.Executa("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO, CONTAATIVA, AGENCIA) "
+        dm.Banco.ExecutaComAutoCommit("INSERT INTO TIPOS (IDTIPO, CODIGO, DESCRICAO) VALUES (3, '01.01', 'Aluguel')");
+        dm.Banco.ExecutaComAutoCommit("INSERT INTO TIPOS (IDTIPO, CODIGO, DESCRICAO) VALUES (4, '02.', 'DESPESAS')");
+        dm.Banco.ExecutaComAutoCommit("INSERT INTO TIPOS (IDTIPO, CODIGO, DESCRICAO) VALUES (5, '02.01', 'Agua')");
+        dm.Banco.ExecutaComAutoCommit("INSERT INTO TIPOS (IDTIPO, CODIGO, DESCRICAO) VALUES (6, '07.01', 'Sem grupo')");
+        dm.Banco.ExecutaComAutoCommit("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO, CONTAATIVA, AGENCIA) "
                          "VALUES (1, 'BB', 'Banco do Brasil', 'S', '1234')");
-        dm.Banco.Executa(
+        dm.Banco.ExecutaComAutoCommit(
             "INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO, CONTAATIVA) VALUES (2, 'VELHA', 'Fechada', 'N')");
-        dm.Banco.Executa(
+        dm.Banco.ExecutaComAutoCommit(
             "INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO, CONTAATIVA) VALUES (3, 'CX', 'Caixa', NULL)");
-        dm.Banco.Executa("INSERT INTO MOVT1 (IDMOVTO, CONTA, VALOR, TIPOLANC) VALUES (1, 'BB', 10, '01.05')");
-        dm.Banco.Executa(
+        dm.Banco.ExecutaComAutoCommit("INSERT INTO MOVT1 (IDMOVTO, CONTA, VALOR, TIPOLANC) VALUES (1, 'BB', 10, '01.05')");
+        dm.Banco.ExecutaComAutoCommit(
             "INSERT INTO MOVT2 (IDSUBMOVTO, IDMOVTO, VALOR, TIPOLANC) VALUES (1, 1, 10, '01.05')");
         dm.DesconectaBD();
         sistema.Banco.Desconecta();
@@ -271,9 +271,9 @@ private slots:
     void historicosDirecaoEmVermelho() {
         TEmpresa e;
         TInteracaoRoteirizada porta;
-        e.sistema.Banco.Executa("INSERT INTO HISTORICOS (IDHISTORIC, CODIGO, HISTORICO, DEB_CRED) "
+        e.sistema.Banco.ExecutaComAutoCommit("INSERT INTO HISTORICOS (IDHISTORIC, CODIGO, HISTORICO, DEB_CRED) "
                                 "VALUES (901, 901, 'SEM DIRECAO', ' ')");
-        e.sistema.Banco.Executa("INSERT INTO HISTORICOS (IDHISTORIC, CODIGO, HISTORICO, DEB_CRED) "
+        e.sistema.Banco.ExecutaComAutoCommit("INSERT INTO HISTORICOS (IDHISTORIC, CODIGO, HISTORICO, DEB_CRED) "
                                 "VALUES (902, 902, 'ENTRADA', 'E')");
         QPointer<TCadastroDeHistoricos> tela = Abre<TCadastroDeHistoricos>(e);
         const TTabelaEditada& t = *e.cad->TabelaCadHistoricos;
@@ -298,7 +298,7 @@ private slots:
     void colunasDeTextoCabemOQueGuardam() {
         TEmpresa e;
         TInteracaoRoteirizada porta;
-        e.dm->Banco.Executa("DELETE FROM DEPARTAMENTOS");
+        e.dm->Banco.ExecutaComAutoCommit("DELETE FROM DEPARTAMENTOS");
         QPointer<TCadastroDeDepartamentos> tela = Abre<TCadastroDeDepartamentos>(e);
         const TTabelaEditada& t = *e.cad->TabelaCadDepartamentos;
         QCOMPARE(t.Linhas(), 0);

@@ -1,6 +1,7 @@
 #include "reports/engine/Relatorio.h"
 
 #include "reports/engine/Avaliador.h"
+#include "reports/engine/EscritorPdf.h"
 #include "reports/engine/Renderizadores.h"
 
 #include <QDir>
@@ -120,12 +121,22 @@ QString TRelatorio::Despejo() {
 }
 
 bool TRelatorio::GeraPdf(const QString& arquivo) {
+    const QString titulo = mModelo.Nome().isEmpty() ? mModelo.NomeParaProblemas() : mModelo.Nome();
+    {
+        TEscritorPdf escritor(arquivo, titulo);
+        Gera(escritor);
+        const bool ok = escritor.Termina();
+        if (!escritor.Recusou() || mInterrompido)
+            return ok && QFile::exists(arquivo);
+    }
+    // Something only the painter draws (a picture, a character the font lacks): the
+    // report is laid out again and painted by Qt's PDF engine.
     bool ok = false;
     PreparaMemoriaParaPdf();
     {
         QPdfWriter escritor(arquivo);
         escritor.setCreator(QStringLiteral("Tesora"));
-        escritor.setTitle(mModelo.Nome().isEmpty() ? mModelo.NomeParaProblemas() : mModelo.Nome());
+        escritor.setTitle(titulo);
         escritor.setResolution(600);
         TDestinoDispositivo destino(&escritor);
         Gera(destino);

@@ -207,8 +207,14 @@ struct TFontePdf {
             return;
         }
         const qsizetype classes[3] = {sub + U16(t, sub + 4), sub + U16(t, sub + 6), sub + U16(t, sub + 8)};
+        std::map<std::pair<int, int>, bool> vivas; // (class definition, class) -> holds a drawn glyph
         const auto viva = [&](int qual, int classe) {
-            return classe == 0 || TemAlcancavel(Conjunto(t, classes[qual], classe));
+            if (classe == 0)
+                return true;
+            const auto [it, nova] = vivas.try_emplace({qual, classe}, false);
+            if (nova)
+                it->second = TemAlcancavel(Conjunto(t, classes[qual], classe));
+            return it->second;
         };
         for (int k = 0, conjuntos = U16(t, sub + 10); k < conjuntos; ++k) {
             if (!U16(t, sub + 12 + 2 * k))

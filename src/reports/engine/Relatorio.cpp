@@ -30,6 +30,21 @@ void PreparaMemoriaParaPdf() {
     Q_UNUSED(feito);
 #endif
 }
+// Whether a template holds what only the painter draws (pictures, underlined text): its
+// PDF then goes straight to QPdfWriter instead of being laid out twice.
+bool SoOPintorDesenha(const TModeloDeRelatorio& modelo) {
+    for (int i = 0; i < modelo.QuantidadeDeBandas(); ++i) {
+        const TBandaDoRelatorio* b = modelo.Banda(i);
+        for (int j = 0; j < b->QuantidadeDeObjetos(); ++j) {
+            const TObjetoDoRelatorio* o = b->Objeto(j);
+            if (o->TipoDeObjeto() == TTipoDeObjeto::Figura ||
+                ((o->TipoDeObjeto() == TTipoDeObjeto::Texto || o->TipoDeObjeto() == TTipoDeObjeto::NumeroDaPagina) &&
+                 o->Valor(QStringLiteral("Sublinhado")).toBool()))
+                return true;
+        }
+    }
+    return false;
+}
 } // namespace
 
 bool TRelatorio::CarregaModelo(const QString& arquivo) {
@@ -122,7 +137,10 @@ QString TRelatorio::Despejo() {
 
 bool TRelatorio::GeraPdf(const QString& arquivo) {
     const QString titulo = mModelo.Nome().isEmpty() ? mModelo.NomeParaProblemas() : mModelo.Nome();
-    {
+    bool soOPintor = SoOPintorDesenha(mModelo);
+    for (const auto& a : mAnexos)
+        soOPintor = soOPintor || SoOPintorDesenha(a->mModelo);
+    if (!soOPintor) {
         TEscritorPdf escritor(arquivo, titulo);
         Gera(escritor);
         const bool ok = escritor.Termina();

@@ -54,9 +54,9 @@ void PreparaEstilos(TRelatorio& r, int linhas) {
     QList<TProblema> problemas;
     r.Modelo().CarregaDeXml(QByteArray(kModeloDeEstilos), &problemas);
     QVERIFY2(problemas.isEmpty(), qPrintable(problemas.isEmpty() ? QString() : problemas.first().Texto()));
-    auto d = std::make_shared<TConjuntoDeDados>(QStringLiteral("D"),
-                                                QStringList{QStringLiteral("NOME"), QStringLiteral("OBS"),
-                                                            QStringLiteral("VALOR")});
+    auto d = std::make_shared<TConjuntoDeDados>(
+        QStringLiteral("D"),
+        QStringList{QStringLiteral("NOME"), QStringLiteral("OBS"), QStringLiteral("VALOR")});
     for (int i = 0; i < linhas; ++i)
         d->AdicionaLinha(QVariantList{QStringLiteral("Fornecedor nº %1").arg(i + 1),
                                       QStringLiteral("Observação longa que quebra em mais de uma linha, "
@@ -84,14 +84,16 @@ QString Executa(const QString& programa, const QStringList& argumentos) {
     QProcess p;
     p.start(programa, argumentos);
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return QStringLiteral("<falhou: %1 %2>").arg(programa, QString::fromLocal8Bit(p.readAllStandardError()));
+        return QStringLiteral("<falhou: %1 %2>")
+            .arg(programa, QString::fromLocal8Bit(p.readAllStandardError()));
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 // Page count and page sizes as pdfinfo reports them.
 QString PaginasETamanhos(const QString& pdf) {
-    const QString info = Executa(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
-                                                             QStringLiteral("-l"), QStringLiteral("999"), pdf});
+    const QString info =
+        Executa(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                            QStringLiteral("999"), pdf});
     QStringList l;
     static const QRegularExpression re(QStringLiteral("^(Pages:.*|Page +\\d+ size:.*)$"),
                                        QRegularExpression::MultilineOption);
@@ -103,8 +105,8 @@ QString PaginasETamanhos(const QString& pdf) {
 // The pages rendered in grey at 100 dpi.
 QList<QImage> Imagens(const QString& pdf, const QString& pasta) {
     QDir().mkpath(pasta);
-    Executa(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-gray"), pdf,
-                                         QDir(pasta).filePath(QStringLiteral("p"))});
+    Executa(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-gray"),
+                                         pdf, QDir(pasta).filePath(QStringLiteral("p"))});
     QList<QImage> imagens;
     for (const QString& f : QDir(pasta).entryList({QStringLiteral("p-*.pgm")}, QDir::Files, QDir::Name))
         imagens << QImage(QDir(pasta).filePath(f)).convertToFormat(QImage::Format_Grayscale8);
@@ -131,8 +133,7 @@ int MaiorDiferenca(const QImage& a, const QImage& b) {
 // presentation form (U+FB01 for "fi"), ours as the letters it stands for.
 QString TextoDoPdf(const QString& pdf) {
     QString texto = Executa(QStringLiteral("pdftotext"),
-                            {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
-                             QStringLiteral("-")});
+                            {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
     for (char16_t c = 0xfb00; c <= 0xfb06; ++c)
         texto.replace(QChar(c), QString(QChar(c)).normalized(QString::NormalizationForm_KC));
     return texto;
@@ -205,7 +206,8 @@ void TstEscritorPdf::igualAoDoPintor() {
     }
     QCOMPARE(texto, TextoDoPdf(doPintor));
     if (caso == QLatin1String("estilos")) {
-        QVERIFY2(texto.contains(QStringLiteral("Razão Social: Comércio & Indústria Açaí Ltda")), qPrintable(texto));
+        QVERIFY2(texto.contains(QStringLiteral("Razão Social: Comércio & Indústria Açaí Ltda")),
+                 qPrintable(texto));
         QVERIFY(texto.contains(QStringLiteral("Conferência fiscal — office, affluent, «citação» ½ € ± ß")));
         QVERIFY(texto.contains(QStringLiteral("Fornecedor nº 40")));
     }
@@ -216,23 +218,26 @@ void TstEscritorPdf::igualAoDoPintor() {
     QCOMPARE(nossas.size(), doPintorImgs.size());
     for (int i = 0; i < nossas.size(); ++i) {
         const int diferenca = MaiorDiferenca(nossas.at(i), doPintorImgs.at(i));
-        QVERIFY2(diferenca < 128, qPrintable(QStringLiteral("página %1: diferença %2").arg(i + 1).arg(diferenca)));
+        QVERIFY2(diferenca < 128,
+                 qPrintable(QStringLiteral("página %1: diferença %2").arg(i + 1).arg(diferenca)));
     }
 }
 
 void TstEscritorPdf::oQueSoOPintorDesenhaVoltaAoPintor_data() {
     QTest::addColumn<QString>("objeto");
     QTest::addColumn<QString>("lido");
-    QTest::newRow("figura") << QStringLiteral("<Texto Nome=\"T\" Largura=\"100\" Texto=\"Logotipo ao lado\"/>"
-                                              "<Figura Nome=\"F\" Esquerda=\"120\" Largura=\"20\" Altura=\"10\" "
-                                              "Arquivo=\"logo.png\"/>")
+    QTest::newRow("figura") << QStringLiteral(
+                                   "<Texto Nome=\"T\" Largura=\"100\" Texto=\"Logotipo ao lado\"/>"
+                                   "<Figura Nome=\"F\" Esquerda=\"120\" Largura=\"20\" Altura=\"10\" "
+                                   "Arquivo=\"logo.png\"/>")
                             << QStringLiteral("Logotipo ao lado");
     QTest::newRow("sublinhado") << QStringLiteral("<Texto Nome=\"T\" Largura=\"100\" Texto=\"Assinatura do "
                                                   "responsável\" Sublinhado=\"true\"/>")
                                 << QStringLiteral("Assinatura do responsável");
-    QTest::newRow("acento combinado") << QStringLiteral("<Texto Nome=\"T\" Largura=\"100\" Texto=\"Jose\u0301 "
-                                                        "Conceic\u0327a\u0303o\"/>")
-                                      << QStringLiteral("Jose\u0301 Conceic\u0327a\u0303o");
+    QTest::newRow("acento combinado")
+        << QStringLiteral("<Texto Nome=\"T\" Largura=\"100\" Texto=\"Jose\u0301 "
+                          "Conceic\u0327a\u0303o\"/>")
+        << QStringLiteral("Jose\u0301 Conceic\u0327a\u0303o");
     QTest::newRow("escrita que a fonte não tem") << QStringLiteral("<Texto Nome=\"T\" Largura=\"100\" "
                                                                    "Texto=\"Filial 東京 Ltda\"/>")
                                                  << QStringLiteral("Filial 東京 Ltda");
@@ -276,11 +281,14 @@ void TstEscritorPdf::oQueSoOPintorDesenhaVoltaAoPintor() {
     QVERIFY2(r.Problemas().isEmpty(), qPrintable(r.TextosDosProblemas().join(QLatin1Char('\n'))));
     QCOMPARE(PaginasETamanhos(pdf), QStringLiteral("Pages: 2\nPage 1 size: 420 x 595 pts (A5)\n"
                                                    "Page 2 size: 420 x 595 pts (A5)"));
-    const QString texto = Executa(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
-                                                               QStringLiteral("-")});
+    const QString texto =
+        Executa(QStringLiteral("pdftotext"),
+                {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
     QVERIFY2(texto.contains(QStringLiteral("Primeira página")), qPrintable(texto));
     // Read back composed or not, the text is the same.
-    QCOMPARE(texto.normalized(QString::NormalizationForm_C).count(lido.normalized(QString::NormalizationForm_C)), 2);
+    QCOMPARE(
+        texto.normalized(QString::NormalizationForm_C).count(lido.normalized(QString::NormalizationForm_C)),
+        2);
 }
 
 void TstEscritorPdf::relatorioSemPaginasDaUmaPaginaEmBranco() {

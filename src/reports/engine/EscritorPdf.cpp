@@ -5,8 +5,8 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFont>
-#include <QHash>
 #include <QGlyphRun>
+#include <QHash>
 #include <QRawFont>
 #include <QTextLayout>
 
@@ -64,9 +64,10 @@ void Hex4(QByteArray& b, quint16 v) {
 bool CaractereSimples(char16_t c) {
     if (c < 0x20 || (c >= 0x7f && c < 0xa0) || c == 0xad)
         return false;
-    const bool faixa = c < 0x0590                        // Latin, Greek, Cyrillic, Armenian
-                       || (c >= 0x1e00 && c < 0x2000)    // Latin and Greek extended
-                       || (c >= 0x2000 && c < 0x2c00);   // punctuation, currency, arrows, mathematical, box drawing
+    const bool faixa =
+        c < 0x0590                      // Latin, Greek, Cyrillic, Armenian
+        || (c >= 0x1e00 && c < 0x2000)  // Latin and Greek extended
+        || (c >= 0x2000 && c < 0x2c00); // punctuation, currency, arrows, mathematical, box drawing
     if (!faixa)
         return false;
     const QChar::Category categoria = QChar(c).category();
@@ -133,7 +134,8 @@ struct TFontePdf {
         glifos = U16(maxp, 4);
         const bool longa = S16(head, 50) == 1;
         LeSubstituicoes();
-        return unidadesPorEm > 0 && glifos > 0 && hmtx.size() >= 4 * qsizetype(std::max(1, int(U16(hhea, 34)))) &&
+        return unidadesPorEm > 0 && glifos > 0 &&
+               hmtx.size() >= 4 * qsizetype(std::max(1, int(U16(hhea, 34)))) &&
                loca.size() >= (glifos + 1) * (longa ? 4 : 2);
     }
 
@@ -299,7 +301,8 @@ struct TFontePdf {
             for (int i = 0; i < n; ++i)
                 if (indices[i] < quint32(glifos))
                     alcancaveis[indices[i]] = true;
-        static const QByteArrayList padrao{"ccmp", "locl", "rlig", "liga", "clig", "calt", "rclt", "rvrn", "ltra", "ltrm"};
+        static const QByteArrayList padrao{"ccmp", "locl", "rlig", "liga", "clig",
+                                           "calt", "rclt", "rvrn", "ltra", "ltrm"};
         const qsizetype recursos = U16(t, 6), consultas = U16(t, 8);
         std::set<int> usadas;
         for (int i = 0, m = U16(t, recursos); i < m; ++i) {
@@ -349,7 +352,8 @@ struct TFontePdf {
             if (formas == formasDeLigadura.end())
                 continue;
             for (const std::vector<quint16>& partes : formas->second)
-                if (i + partes.size() < linha.size() && std::equal(partes.begin(), partes.end(), linha.begin() + qsizetype(i) + 1))
+                if (i + partes.size() < linha.size() &&
+                    std::equal(partes.begin(), partes.end(), linha.begin() + qsizetype(i) + 1))
                     return true;
         }
         return false;
@@ -370,7 +374,8 @@ struct TFontePdf {
         while (!pendentes.empty()) {
             const quint16 g = pendentes.back();
             pendentes.pop_back();
-            const quint32 a = InicioDoGlifo(g), b = std::min<quint32>(InicioDoGlifo(g + 1), quint32(glyf.size()));
+            const quint32 a = InicioDoGlifo(g),
+                          b = std::min<quint32>(InicioDoGlifo(g + 1), quint32(glyf.size()));
             if (b < a + 10 || S16(glyf, a) >= 0)
                 continue;
             for (quint32 o = a + 10; o + 4 <= b;) {
@@ -394,7 +399,8 @@ struct TFontePdf {
             Poe32(novaLoca, quint32(novoGlyf.size()));
             if (!mantidos.count(quint16(g)))
                 continue;
-            const quint32 a = InicioDoGlifo(g), b = std::min<quint32>(InicioDoGlifo(g + 1), quint32(glyf.size()));
+            const quint32 a = InicioDoGlifo(g),
+                          b = std::min<quint32>(InicioDoGlifo(g + 1), quint32(glyf.size()));
             if (b > a)
                 novoGlyf.append(glyf.constData() + a, b - a);
             while (novoGlyf.size() % 4)
@@ -406,7 +412,7 @@ struct TFontePdf {
         novoHead[51] = 1; // long offsets
         std::fill(novoHead.begin() + 8, novoHead.begin() + 12, '\0');
 
-        std::map<QByteArray, QByteArray> tabelas{{"head", novoHead}, {"hhea", hhea}, {"hmtx", hmtx},
+        std::map<QByteArray, QByteArray> tabelas{{"head", novoHead}, {"hhea", hhea},     {"hmtx", hmtx},
                                                  {"maxp", maxp},     {"loca", novaLoca}, {"glyf", novoGlyf}};
         for (const char* opcional : {"cvt ", "fpgm", "prep", "cmap", "OS/2"}) {
             const QByteArray t = bruta.fontTable(opcional);
@@ -468,7 +474,8 @@ struct TFontePdf {
             nome = (bruta.familyName() + QLatin1Char('-') + bruta.styleName()).toLatin1();
         QByteArray limpo;
         for (const char c : nome)
-            if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_')
+            if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                c == '_')
                 limpo.append(c);
         return limpo.isEmpty() ? QByteArray("Fonte") : limpo;
     }
@@ -528,8 +535,8 @@ struct TEscritorPdf::TDados {
         if (bruta.isValid() && !fonte.underline() && !fonte.strikeOut() && !fonte.overline() &&
             !(fonte.bold() && bruta.weight() < QFont::DemiBold) &&
             !(fonte.italic() && bruta.style() == QFont::StyleNormal)) {
-            const QString face = bruta.familyName() + QLatin1Char('|') + bruta.styleName() + QLatin1Char('|') +
-                                 QString::number(bruta.weight()) + QLatin1Char('|') +
+            const QString face = bruta.familyName() + QLatin1Char('|') + bruta.styleName() +
+                                 QLatin1Char('|') + QString::number(bruta.weight()) + QLatin1Char('|') +
                                  QString::number(int(bruta.style()));
             indice = fonteDaFace.value(face, -1);
             if (indice < 0) {
@@ -794,13 +801,14 @@ void TEscritorPdf::TDados::Termina() {
         Objeto(cid, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + nome +
                         " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
                         " /FontDescriptor " +
-                        QByteArray::number(descritor) + " 0 R /CIDToGIDMap /Identity /W [" + larguras + "] >>");
+                        QByteArray::number(descritor) + " 0 R /CIDToGIDMap /Identity /W [" + larguras +
+                        "] >>");
         QByteArray caixa;
         for (const int o : {36, 38, 40, 42})
             Numero(caixa, S16(f.head, o) * k);
         QByteArray descricao = "<< /Type /FontDescriptor /FontName /" + nome + " /Flags " +
-                               QByteArray(f.bruta.style() == QFont::StyleNormal ? "32" : "96") + " /FontBBox [" +
-                               caixa + "] /ItalicAngle 0 /Ascent ";
+                               QByteArray(f.bruta.style() == QFont::StyleNormal ? "32" : "96") +
+                               " /FontBBox [" + caixa + "] /ItalicAngle 0 /Ascent ";
         Numero(descricao, S16(f.hhea, 4) * k);
         descricao.append("/Descent ");
         Numero(descricao, S16(f.hhea, 6) * k);
@@ -837,18 +845,20 @@ void TEscritorPdf::TDados::Termina() {
     QByteArray filhos;
     for (const int p : paginas)
         filhos.append(QByteArray::number(p)).append(" 0 R ");
-    Objeto(kPaginas, "<< /Type /Pages /Kids [" + filhos + "] /Count " + QByteArray::number(qulonglong(paginas.size())) +
-                         " >>");
+    Objeto(kPaginas, "<< /Type /Pages /Kids [" + filhos + "] /Count " +
+                         QByteArray::number(qulonglong(paginas.size())) + " >>");
     Objeto(kCatalogo, "<< /Type /Catalog /Pages 2 0 R >>");
     QByteArray titulo = "<FEFF";
     for (const QChar c : this->titulo)
         Hex4(titulo, c.unicode());
     titulo.append('>');
-    Objeto(kInformacoes, "<< /Title " + titulo + " /Creator (Tesora) /Producer (Tesora) /CreationDate (D:" +
-                             QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddhhmmss")).toLatin1() +
-                             "Z) >>");
+    Objeto(kInformacoes,
+           "<< /Title " + titulo + " /Creator (Tesora) /Producer (Tesora) /CreationDate (D:" +
+               QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddhhmmss")).toLatin1() +
+               "Z) >>");
     const qint64 tabela = arquivo.pos();
-    QByteArray xref = "xref\n0 " + QByteArray::number(qulonglong(deslocamentos.size())) + "\n0000000000 65535 f \n";
+    QByteArray xref =
+        "xref\n0 " + QByteArray::number(qulonglong(deslocamentos.size())) + "\n0000000000 65535 f \n";
     for (size_t i = 1; i < deslocamentos.size(); ++i)
         xref.append(QByteArray::number(std::max<qint64>(0, deslocamentos[i])).rightJustified(10, '0') +
                     " 00000 n \n");

@@ -38,7 +38,8 @@ bool SoOPintorDesenha(const TModeloDeRelatorio& modelo) {
         for (int j = 0; j < b->QuantidadeDeObjetos(); ++j) {
             const TObjetoDoRelatorio* o = b->Objeto(j);
             if (o->TipoDeObjeto() == TTipoDeObjeto::Figura ||
-                ((o->TipoDeObjeto() == TTipoDeObjeto::Texto || o->TipoDeObjeto() == TTipoDeObjeto::NumeroDaPagina) &&
+                ((o->TipoDeObjeto() == TTipoDeObjeto::Texto ||
+                  o->TipoDeObjeto() == TTipoDeObjeto::NumeroDaPagina) &&
                  o->Valor(QStringLiteral("Sublinhado")).toBool()))
                 return true;
         }

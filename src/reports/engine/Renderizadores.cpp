@@ -124,7 +124,8 @@ QPageLayout LayoutDaPagina(const QSizeF& mm) {
                        QPageLayout::Millimeter);
 }
 
-const QFont& PosicionaTexto(const TItemGerado& item, const TPaginaGerada& pagina, std::vector<QPointF>& origens) {
+const QFont& PosicionaTexto(const TItemGerado& item, const TPaginaGerada& pagina,
+                            std::vector<QPointF>& origens) {
     const TEstiloDeTexto& e = *item.estilo;
     const double celulaX = pagina.tamanho.width() / std::max(1, pagina.colunas);
     const double celulaY = pagina.tamanho.height() / std::max(1, pagina.linhas);
@@ -194,7 +195,8 @@ void DesenhaPagina(QPainter& p, const TPaginaGerada& pagina, double k) {
             if (const QPen caneta(e.cor); p.pen() != caneta)
                 p.setPen(caneta);
             for (int i = 0; i < item.linhas.size(); ++i)
-                p.drawText(QPointF(origens[size_t(i)].x() * k, origens[size_t(i)].y() * k), item.linhas.at(i));
+                p.drawText(QPointF(origens[size_t(i)].x() * k, origens[size_t(i)].y() * k),
+                           item.linhas.at(i));
             break;
         }
         case TTipoDeItem::Linha:

@@ -21,7 +21,8 @@ void DesenhaPagina(QPainter& pintor, const TPaginaGerada& pagina, double pontosP
 // The font a text item is drawn with, and in `origens` the left end of each line's
 // baseline (mm): every device places text through here, so the painter and the PDF
 // writer put each line at the same point.
-const QFont& PosicionaTexto(const TItemGerado& item, const TPaginaGerada& pagina, std::vector<QPointF>& origens);
+const QFont& PosicionaTexto(const TItemGerado& item, const TPaginaGerada& pagina,
+                            std::vector<QPointF>& origens);
 
 // Paper of a page of `mm` millimetres, full page, landscape when wider than tall.
 QPageLayout LayoutDaPagina(const QSizeF& mm);

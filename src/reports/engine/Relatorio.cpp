@@ -1,6 +1,7 @@
 #include "reports/engine/Relatorio.h"
 
 #include "reports/engine/Avaliador.h"
+#include "reports/engine/EscritorPdf.h"
 #include "reports/engine/Renderizadores.h"
 
 #include <QDir>
@@ -28,6 +29,22 @@ void PreparaMemoriaParaPdf() {
     }();
     Q_UNUSED(feito);
 #endif
+}
+// Whether a template holds what only the painter draws (pictures, underlined text): its
+// PDF then goes straight to QPdfWriter instead of being laid out twice.
+bool SoOPintorDesenha(const TModeloDeRelatorio& modelo) {
+    for (int i = 0; i < modelo.QuantidadeDeBandas(); ++i) {
+        const TBandaDoRelatorio* b = modelo.Banda(i);
+        for (int j = 0; j < b->QuantidadeDeObjetos(); ++j) {
+            const TObjetoDoRelatorio* o = b->Objeto(j);
+            if (o->TipoDeObjeto() == TTipoDeObjeto::Figura ||
+                ((o->TipoDeObjeto() == TTipoDeObjeto::Texto ||
+                  o->TipoDeObjeto() == TTipoDeObjeto::NumeroDaPagina) &&
+                 o->Valor(QStringLiteral("Sublinhado")).toBool()))
+                return true;
+        }
+    }
+    return false;
 }
 } // namespace
 
@@ -120,12 +137,25 @@ QString TRelatorio::Despejo() {
 }
 
 bool TRelatorio::GeraPdf(const QString& arquivo) {
+    const QString titulo = mModelo.Nome().isEmpty() ? mModelo.NomeParaProblemas() : mModelo.Nome();
+    bool soOPintor = SoOPintorDesenha(mModelo);
+    for (const auto& a : mAnexos)
+        soOPintor = soOPintor || SoOPintorDesenha(a->mModelo);
+    if (!soOPintor) {
+        TEscritorPdf escritor(arquivo, titulo);
+        Gera(escritor);
+        const bool ok = escritor.Termina();
+        if (!escritor.Recusou() || mInterrompido)
+            return ok && QFile::exists(arquivo);
+    }
+    // Something only the painter draws (a picture, a character the font lacks): the
+    // report is laid out again and painted by Qt's PDF engine.
     bool ok = false;
     PreparaMemoriaParaPdf();
     {
         QPdfWriter escritor(arquivo);
         escritor.setCreator(QStringLiteral("Tesora"));
-        escritor.setTitle(mModelo.Nome().isEmpty() ? mModelo.NomeParaProblemas() : mModelo.Nome());
+        escritor.setTitle(titulo);
         escritor.setResolution(600);
         TDestinoDispositivo destino(&escritor);
         Gera(destino);

@@ -114,6 +114,8 @@ QString Mm(double v) {
     return QString::number(v, 'f', 2);
 }
 
+} // namespace
+
 QPageLayout LayoutDaPagina(const QSizeF& mm) {
     const bool paisagem = mm.width() > mm.height();
     const QSizeF retrato = paisagem ? mm.transposed() : mm;
@@ -121,15 +123,41 @@ QPageLayout LayoutDaPagina(const QSizeF& mm) {
                        paisagem ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
                        QPageLayout::Millimeter);
 }
-} // namespace
+
+const QFont& PosicionaTexto(const TItemGerado& item, const TPaginaGerada& pagina,
+                            std::vector<QPointF>& origens) {
+    const TEstiloDeTexto& e = *item.estilo;
+    const double celulaX = pagina.tamanho.width() / std::max(1, pagina.colunas);
+    const double celulaY = pagina.tamanho.height() / std::max(1, pagina.linhas);
+    const TFonteDesenhada& f = FonteDesenhada(e, celulaX, celulaY);
+    const double lh = e.alturaDaLinha;
+    const double total = lh * item.linhas.size();
+    const QRectF& mm = item.retangulo;
+    double topo = mm.top();
+    if (e.alinhamentoVertical == 1)
+        topo += (mm.height() - total) / 2;
+    else if (e.alinhamentoVertical == 2)
+        topo += mm.height() - total;
+    const double esquerda = mm.left() + e.recuo;
+    const double largura = std::max(0.0, mm.width() - 2 * e.recuo);
+    origens.clear();
+    for (int i = 0; i < item.linhas.size(); ++i) {
+        double x = esquerda;
+        if (e.alinhamento != 0) {
+            const double w = f.Largura(item.linhas.at(i));
+            x = e.alinhamento == 2 ? esquerda + largura - w : esquerda + (largura - w) / 2;
+        }
+        origens.emplace_back(x, topo + i * lh + (lh - f.altura) / 2 + f.ascendente);
+    }
+    return f.fonte;
+}
 
 void DesenhaPagina(QPainter& p, const TPaginaGerada& pagina, double k) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    const double celulaX = pagina.tamanho.width() / std::max(1, pagina.colunas);
-    const double celulaY = pagina.tamanho.height() / std::max(1, pagina.linhas);
+    std::vector<QPointF> origens;
     // The font and pen of the last text drawn: a PDF or printer engine writes a state
     // change for every setFont and setPen, even to the same values, so they are set
     // only when they change.
@@ -159,33 +187,16 @@ void DesenhaPagina(QPainter& p, const TPaginaGerada& pagina, double k) {
             }
             if (item.linhas.isEmpty())
                 break;
-            const TFonteDesenhada& f = FonteDesenhada(e, celulaX, celulaY);
-            if (!fonteAtual || *fonteAtual != f.fonte) {
-                p.setFont(f.fonte);
-                fonteAtual = f.fonte;
+            const QFont& fonte = PosicionaTexto(item, pagina, origens);
+            if (!fonteAtual || *fonteAtual != fonte) {
+                p.setFont(fonte);
+                fonteAtual = fonte;
             }
             if (const QPen caneta(e.cor); p.pen() != caneta)
                 p.setPen(caneta);
-            const double lh = e.alturaDaLinha;
-            const double total = lh * item.linhas.size();
-            const QRectF& mm = item.retangulo;
-            double topo = mm.top();
-            if (e.alinhamentoVertical == 1)
-                topo += (mm.height() - total) / 2;
-            else if (e.alinhamentoVertical == 2)
-                topo += mm.height() - total;
-            const double esquerda = mm.left() + e.recuo;
-            const double largura = std::max(0.0, mm.width() - 2 * e.recuo);
-            for (int i = 0; i < item.linhas.size(); ++i) {
-                const QString& linha = item.linhas.at(i);
-                double x = esquerda;
-                if (e.alinhamento != 0) {
-                    const double w = f.Largura(linha);
-                    x = e.alinhamento == 2 ? esquerda + largura - w : esquerda + (largura - w) / 2;
-                }
-                const double base = topo + i * lh + (lh - f.altura) / 2 + f.ascendente;
-                p.drawText(QPointF(x * k, base * k), linha);
-            }
+            for (int i = 0; i < item.linhas.size(); ++i)
+                p.drawText(QPointF(origens[size_t(i)].x() * k, origens[size_t(i)].y() * k),
+                           item.linhas.at(i));
             break;
         }
         case TTipoDeItem::Linha:

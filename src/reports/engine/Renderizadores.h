@@ -7,13 +7,25 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <QPageLayout>
+
 #include <memory>
+#include <vector>
 
 class QPagedPaintDevice;
 class QIODevice;
 
 // Draws one page; `pontosPorMm` converts millimetres to the painter's device units.
 void DesenhaPagina(QPainter& pintor, const TPaginaGerada& pagina, double pontosPorMm);
+
+// The font a text item is drawn with, and in `origens` the left end of each line's
+// baseline (mm): every device places text through here, so the painter and the PDF
+// writer put each line at the same point.
+const QFont& PosicionaTexto(const TItemGerado& item, const TPaginaGerada& pagina,
+                            std::vector<QPointF>& origens);
+
+// Paper of a page of `mm` millimetres, full page, landscape when wider than tall.
+QPageLayout LayoutDaPagina(const QSizeF& mm);
 
 // One line per item: kind, object, position and size in mm, text.
 QString DespejoDaPagina(const TPaginaGerada& pagina);

@@ -21,6 +21,7 @@ constexpr long kDeadlock = 335544336L;
 constexpr long kLockConflict = 335544345L;
 constexpr long kUpdateConflict = 335544451L;
 constexpr long kLockTimeout = 335544510L;
+constexpr long kChaveRepetida = 335544665L; // isc_unique_key_violation
 
 constexpr unsigned kDialeto = 3;
 // Page cache bounds. The engine's default (2048 pages) is what a small database keeps;
@@ -957,12 +958,21 @@ void ExecutaOperacao(const std::vector<TBancoDeDados*>& bancos,
             tr.Commit();
             return;
         } catch (const TErro& e) {
-            if (!TBancoDeDados::EhConflito(e.Codigo()) || tentativa >= tentativas)
+            // A key another workstation inserted at the same moment (the first sum of an
+            // account's month, written by a trigger that found no row) is there for the
+            // retry, which adds to it. A key really repeated fails the same way every
+            // time and is thrown after the attempts.
+            const bool repete = TBancoDeDados::EhConflito(e.Codigo()) || e.Codigo() == kChaveRepetida;
+            if (!repete || tentativa >= tentativas)
                 throw;
-            // Let the other side commit; the random part keeps two retrying
-            // workstations from meeting again at the same moment.
-            const int espera = 2 * std::min(tentativa, 25) + int(QRandomGenerator::global()->bounded(10));
-            QThread::msleep(static_cast<unsigned long>(espera));
+            // The conflict is raised when the other side's transaction ends, so its rows
+            // are free right now: the retry comes almost at once, before a workstation
+            // storing one entry after another takes them again. The small random wait,
+            // growing with the attempts, keeps two retrying workstations from meeting
+            // again at the same moment.
+            const int espera = int(QRandomGenerator::global()->bounded(std::min(tentativa, 25) + 1));
+            if (espera > 0)
+                QThread::msleep(static_cast<unsigned long>(espera));
         }
     }
 }

@@ -246,7 +246,12 @@ bool TDMMovimento::AbreMovimento() {
 
 void TDMMovimento::FechaMovimento() {
     mAberto = false;
-    mBloco = {};
+    try {
+        DevolveIdentificadores();
+    } catch (const TErro&) {
+        // The connection is gone: the identifiers stay unused, nothing else is lost.
+        mBloco = {};
+    }
     mLancamento.reset();
     TabelaMovDiarioBrowse.Fecha();
     CDSetDivideTipos.Limpa();
@@ -343,13 +348,18 @@ void TDMMovimento::ReservaIdentificadores(int quantos) {
                                 {{QStringLiteral("MOVT1"), QStringLiteral("IDMOVTO"), quantos},
                                  {QStringLiteral("MOVT2"), QStringLiteral("IDSUBMOVTO"), quantos}},
                                 TModoDoContador::Empresa);
-    mBloco = {ids.at(0), ids.at(0) + quantos - 1, ids.at(0), ids.at(1)};
+    mBloco = {ids.at(0), ids.at(0) + quantos - 1, ids.at(0), ids.at(1), Banco().Conexao()};
+}
+
+bool TDMMovimento::BlocoDoBancoAtual() const {
+    return Banco().Conectado() && mBloco.conexao == Banco().Conexao();
 }
 
 void TDMMovimento::DevolveIdentificadores() {
     const TBloco bloco = mBloco;
+    const bool doBancoAtual = BlocoDoBancoAtual();
     mBloco = {};
-    if (bloco.proximo > bloco.ultimo)
+    if (bloco.proximo > bloco.ultimo || !doBancoAtual)
         return;
     const qint64 usados = bloco.proximo - bloco.primeiro;
     const qint64 total = bloco.ultimo - bloco.primeiro + 1;
@@ -360,20 +370,15 @@ void TDMMovimento::DevolveIdentificadores() {
 }
 
 qint64 TDMMovimento::NovoIdMovto() {
-    if (mBloco.proximo <= mBloco.ultimo) {
-        const qint64 id = mBloco.proximo++;
-        mLinhaReservada = {id, mBloco.linha + (id - mBloco.primeiro)};
-        return id;
-    }
-    // The entry's identifier and the one of its first type line in one counter
-    // transaction: the entry then costs one counter commit and its own.
-    const QList<qint64> ids = ProximosIdentificadores(
-        Banco(),
-        {{QStringLiteral("MOVT1"), QStringLiteral("IDMOVTO"), 1},
-         {QStringLiteral("MOVT2"), QStringLiteral("IDSUBMOVTO"), 1}},
-        TModoDoContador::Empresa);
-    mLinhaReservada = {ids.at(0), ids.at(1)};
-    return ids.at(0);
+    // A block taken in another company (the same module serves the next one opened)
+    // is no use here: its identifiers stay unused there.
+    if (!BlocoDoBancoAtual())
+        mBloco = {};
+    if (mBloco.proximo > mBloco.ultimo)
+        ReservaIdentificadores(BlocoDoProcesso);
+    const qint64 id = mBloco.proximo++;
+    mLinhaReservada = {id, mBloco.linha + (id - mBloco.primeiro)};
+    return id;
 }
 
 qint64 TDMMovimento::NovoIdSubMovto() {
@@ -556,13 +561,19 @@ TDinheiro TDMMovimento::GravaLancamento(TClssMovtoDiario& registro) {
             mIdsReservados << primeiro + i;
     }
 
+    // With the identifiers from the block, a workstation storing entry after entry
+    // holds the account's rows almost all the time: another one storing in the same
+    // account gets more attempts to find them free.
+    constexpr int kTentativas = 24;
     TDinheiro depois;
-    Banco().ExecutaOperacao([&](TTransacao& tr) {
-        mProximoReservado = 0;
-        Insere(tr, l, partes);
-        // The balance goes last: its row is the one other workstations wait for.
-        depois = SomaAoSaldo(tr, l.Conta, l.Valor);
-    });
+    Banco().ExecutaOperacao(
+        [&](TTransacao& tr) {
+            mProximoReservado = 0;
+            Insere(tr, l, partes);
+            // The balance goes last: its row is the one other workstations wait for.
+            depois = SomaAoSaldo(tr, l.Conta, l.Valor);
+        },
+        kTentativas);
     mIdsReservados.clear();
     if (mAberto)
         mLancamento = l;

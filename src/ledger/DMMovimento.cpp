@@ -15,6 +15,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 TDMMovimento& DMMovimento() {
     static TDMMovimento modulo(DMDaEmpresa());
     return modulo;
@@ -375,7 +377,7 @@ qint64 TDMMovimento::NovoIdMovto() {
     if (!BlocoDoBancoAtual())
         mBloco = {};
     if (mBloco.proximo > mBloco.ultimo)
-        ReservaIdentificadores(BlocoDoProcesso);
+        ReservaIdentificadores(std::max(TamanhoDoBloco, 1));
     const qint64 id = mBloco.proximo++;
     mLinhaReservada = {id, mBloco.linha + (id - mBloco.primeiro)};
     return id;

@@ -133,13 +133,16 @@ public:
     QList<TLinhaDeTipo> LinhasDeTipo(qint64 idMovto);
 
     // A new IDMOVTO, from the block of identifiers this process holds. When the block
-    // is used up (or was taken in another company) a new one of BlocoDoProcesso
+    // is used up (or was taken in another company) a new one of TamanhoDoBloco
     // identifiers is reserved in one counter step: so storing an entry costs its own
     // commit only, and one counter commit every BlocoDoProcesso entries. The counter
     // row always holds the highest identifier handed out, so other workstations and
     // the companion programs never receive one of the block.
     qint64 NovoIdMovto();
     static constexpr int BlocoDoProcesso = 8;
+    // Size of the next block NovoIdMovto reserves: a process that stores a single entry
+    // takes 1, and has nothing to give back at its end.
+    int TamanhoDoBloco = BlocoDoProcesso;
     // For a run of many entries in one process: gives the unused part of the current
     // block back and takes `quantos` entry identifiers and as many for their first type
     // lines in one counter step; NovoIdMovto hands them out in order.

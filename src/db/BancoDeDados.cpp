@@ -21,7 +21,6 @@ constexpr long kDeadlock = 335544336L;
 constexpr long kLockConflict = 335544345L;
 constexpr long kUpdateConflict = 335544451L;
 constexpr long kLockTimeout = 335544510L;
-constexpr long kChaveRepetida = 335544665L; // isc_unique_key_violation
 
 constexpr unsigned kDialeto = 3;
 // Page cache bounds. The engine's default (2048 pages) is what a small database keeps;
@@ -958,12 +957,7 @@ void ExecutaOperacao(const std::vector<TBancoDeDados*>& bancos,
             tr.Commit();
             return;
         } catch (const TErro& e) {
-            // A key another workstation inserted at the same moment (the first sum of an
-            // account's month, written by a trigger that found no row) is there for the
-            // retry, which adds to it. A key really repeated fails the same way every
-            // time and is thrown after the attempts.
-            const bool repete = TBancoDeDados::EhConflito(e.Codigo()) || e.Codigo() == kChaveRepetida;
-            if (!repete || tentativa >= tentativas)
+            if (!TBancoDeDados::EhConflito(e.Codigo()) || tentativa >= tentativas)
                 throw;
             // The conflict is raised when the other side's transaction ends, so its rows
             // are free right now: the retry comes almost at once, before a workstation

@@ -19,17 +19,22 @@ conta=$(printf "set heading off;\nselect first 1 trim(conta) from contas where c
 depto=$(printf "set heading off;\nselect first 1 trim(codigo) from departamentos order by 1;\n" |
     isql-fb -q -user SYSDBA "$banco" | tr -d ' ' | grep -v '^$' | head -1 || true)
 echo "instalação de demonstração: empresa $empresa, conta $conta"
+echo "carga da máquina: $(cut -d' ' -f1-3 /proc/loadavg)"
 
-vezes=""
+vezes="" cpus=""
 for i in 1 2 3 4 5; do
     t0=$(date +%s%N)
-    "$cli" lanca "$dir/inst" --usuario BENCH --empresa "$empresa" --conta "$conta" --data 15/03/2026 \
+    /usr/bin/time -f "%U %S" -o "$dir/tempo" \
+        "$cli" lanca "$dir/inst" --usuario BENCH --empresa "$empresa" --conta "$conta" --data 15/03/2026 \
         --historico "VENDA BALCAO" --valor "10,00" --tipo 01.01 ${depto:+--departamento "$depto"} >/dev/null
     t1=$(date +%s%N)
     vezes="$vezes $(( (t1 - t0) / 1000000 ))"
+    cpus="$cpus $(awk '{printf "%d", ($1 + $2) * 1000}' "$dir/tempo")"
 done
 mediana=$(echo $vezes | tr ' ' '\n' | sort -n | sed -n 3p)
-echo "1. tesora-cli lanca, um lançamento, processo inteiro: mediana de 5 ${mediana} ms (${vezes} ) alvo: <= 150 ms"
+cpu=$(echo $cpus | tr ' ' '\n' | sort -n | sed -n 3p)
+echo "1. tesora-cli lanca, um lançamento, processo inteiro: mediana de 5 ${mediana} ms (${vezes} ), cpu ${cpu} ms" \
+    "  alvo: <= 150 ms"
 
 arquivo="$dir/lancamentos.csv"
 awk -v n="$n" -v conta="$conta" -v depto="$depto" 'BEGIN {
@@ -41,7 +46,10 @@ awk -v n="$n" -v conta="$conta" -v depto="$depto" 'BEGIN {
     }
 }' > "$arquivo"
 t0=$(date +%s%N)
-"$cli" lanca "$dir/inst" --usuario BENCH --empresa "$empresa" --arquivo "$arquivo" 2>"$dir/erros.txt" || true
+/usr/bin/time -f "%U %S %M" -o "$dir/tempo" \
+    "$cli" lanca "$dir/inst" --usuario BENCH --empresa "$empresa" --arquivo "$arquivo" 2>"$dir/erros.txt" || true
 t1=$(date +%s%N)
-echo "2. tesora-cli lanca --arquivo, $n lançamentos: $(( (t1 - t0) / 1000000 )) ms   alvo: <= 20000 ms"
+echo "2. tesora-cli lanca --arquivo, $n lançamentos: $(( (t1 - t0) / 1000000 )) ms," \
+    "cpu $(awk '{printf "%d ms, pico de memória %d MB", ($1 + $2) * 1000, $3 / 1024}' "$dir/tempo")   alvo: <= 20000 ms"
+echo "carga da máquina: $(cut -d' ' -f1-3 /proc/loadavg)"
 grep -v ' linhas: ' "$dir/erros.txt" | head -5 || true

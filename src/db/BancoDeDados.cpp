@@ -959,12 +959,14 @@ void ExecutaOperacao(const std::vector<TBancoDeDados*>& bancos,
         } catch (const TErro& e) {
             if (!TBancoDeDados::EhConflito(e.Codigo()) || tentativa >= tentativas)
                 throw;
-            // A conflict is reported the moment the other side commits, which is when
-            // the row is free: run again at once or after a short random pause (a
-            // longer pause would find the other workstation's next write holding the
-            // row again), the pause growing a little when two keep meeting.
-            const int espera = int(QRandomGenerator::global()->bounded(2 * std::min(tentativa, 20) + 1));
-            QThread::msleep(static_cast<unsigned long>(espera));
+            // The conflict is raised when the other side's transaction ends, so its rows
+            // are free right now: the retry comes almost at once, before a workstation
+            // storing one entry after another takes them again. The small random wait,
+            // growing with the attempts, keeps two retrying workstations from meeting
+            // again at the same moment.
+            const int espera = int(QRandomGenerator::global()->bounded(std::min(tentativa, 25) + 1));
+            if (espera > 0)
+                QThread::msleep(static_cast<unsigned long>(espera));
         }
     }
 }

@@ -15,12 +15,16 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 TDMMovimento& DMMovimento() {
     static TDMMovimento modulo(DMDaEmpresa());
     return modulo;
 }
 
 namespace {
+
+constexpr long kChaveRepetida = 335544665L; // the engine's unique key violation
 
 // The account view: the entry columns the screens use (the remark stays in the
 // single-entry set), in the view's order. The computed columns are added to the rows
@@ -246,7 +250,12 @@ bool TDMMovimento::AbreMovimento() {
 
 void TDMMovimento::FechaMovimento() {
     mAberto = false;
-    mBloco = {};
+    try {
+        DevolveIdentificadores();
+    } catch (const TErro&) {
+        // The connection is gone: the identifiers stay unused, nothing else is lost.
+        mBloco = {};
+    }
     mLancamento.reset();
     TabelaMovDiarioBrowse.Fecha();
     CDSetDivideTipos.Limpa();
@@ -343,13 +352,18 @@ void TDMMovimento::ReservaIdentificadores(int quantos) {
                                 {{QStringLiteral("MOVT1"), QStringLiteral("IDMOVTO"), quantos},
                                  {QStringLiteral("MOVT2"), QStringLiteral("IDSUBMOVTO"), quantos}},
                                 TModoDoContador::Empresa);
-    mBloco = {ids.at(0), ids.at(0) + quantos - 1, ids.at(0), ids.at(1)};
+    mBloco = {ids.at(0), ids.at(0) + quantos - 1, ids.at(0), ids.at(1), Banco().Conexao()};
+}
+
+bool TDMMovimento::BlocoDoBancoAtual() const {
+    return Banco().Conectado() && mBloco.conexao == Banco().Conexao();
 }
 
 void TDMMovimento::DevolveIdentificadores() {
     const TBloco bloco = mBloco;
+    const bool doBancoAtual = BlocoDoBancoAtual();
     mBloco = {};
-    if (bloco.proximo > bloco.ultimo)
+    if (bloco.proximo > bloco.ultimo || !doBancoAtual)
         return;
     const qint64 usados = bloco.proximo - bloco.primeiro;
     const qint64 total = bloco.ultimo - bloco.primeiro + 1;
@@ -360,20 +374,15 @@ void TDMMovimento::DevolveIdentificadores() {
 }
 
 qint64 TDMMovimento::NovoIdMovto() {
-    if (mBloco.proximo <= mBloco.ultimo) {
-        const qint64 id = mBloco.proximo++;
-        mLinhaReservada = {id, mBloco.linha + (id - mBloco.primeiro)};
-        return id;
-    }
-    // The entry's identifier and the one of its first type line in one counter
-    // transaction: the entry then costs one counter commit and its own.
-    const QList<qint64> ids = ProximosIdentificadores(
-        Banco(),
-        {{QStringLiteral("MOVT1"), QStringLiteral("IDMOVTO"), 1},
-         {QStringLiteral("MOVT2"), QStringLiteral("IDSUBMOVTO"), 1}},
-        TModoDoContador::Empresa);
-    mLinhaReservada = {ids.at(0), ids.at(1)};
-    return ids.at(0);
+    // A block taken in another company (the same module serves the next one opened)
+    // is no use here: its identifiers stay unused there.
+    if (!BlocoDoBancoAtual())
+        mBloco = {};
+    if (mBloco.proximo > mBloco.ultimo)
+        ReservaIdentificadores(std::max(TamanhoDoBloco, 1));
+    const qint64 id = mBloco.proximo++;
+    mLinhaReservada = {id, mBloco.linha + (id - mBloco.primeiro)};
+    return id;
 }
 
 qint64 TDMMovimento::NovoIdSubMovto() {
@@ -556,13 +565,30 @@ TDinheiro TDMMovimento::GravaLancamento(TClssMovtoDiario& registro) {
             mIdsReservados << primeiro + i;
     }
 
+    // With the identifiers from the block, a workstation storing entry after entry
+    // holds the account's rows almost all the time: another one storing in the same
+    // account gets more attempts to find them free.
+    constexpr int kTentativas = 24;
     TDinheiro depois;
-    Banco().ExecutaOperacao([&](TTransacao& tr) {
-        mProximoReservado = 0;
-        Insere(tr, l, partes);
-        // The balance goes last: its row is the one other workstations wait for.
-        depois = SomaAoSaldo(tr, l.Conta, l.Valor);
-    });
+    for (int vez = 1;; ++vez) {
+        try {
+            Banco().ExecutaOperacao(
+                [&](TTransacao& tr) {
+                    mProximoReservado = 0;
+                    Insere(tr, l, partes);
+                    // The balance goes last: its row is the one other workstations wait for.
+                    depois = SomaAoSaldo(tr, l.Conta, l.Valor);
+                },
+                kTentativas);
+            break;
+        } catch (const TErro& e) {
+            // Two workstations storing the first entry of an account's month at the same
+            // moment both insert its month sum: the one refused finds the row on the
+            // next attempt and adds to it.
+            if (vez >= 3 || e.Codigo() != kChaveRepetida || !e.Mensagem().contains(QLatin1String("SOMAMENSAL")))
+                throw;
+        }
+    }
     mIdsReservados.clear();
     if (mAberto)
         mLancamento = l;

@@ -99,8 +99,8 @@ public:
     // again). On an error shows its text and returns false.
     bool AbreMovimento();
     bool MovimentoAberto() const { return mAberto; }
-    // Forgets the loaded entry and closes the account view and the balance details
-    // (the company changes).
+    // Forgets the loaded entry, gives the unused identifiers of the block back and
+    // closes the account view and the balance details (the company changes).
     void FechaMovimento();
 
     // The balance details (DETAL): every detail of the company in the order account,
@@ -132,16 +132,26 @@ public:
     std::optional<TLancamento> LeLancamento(qint64 idMovto);
     QList<TLinhaDeTipo> LinhasDeTipo(qint64 idMovto);
 
-    // A new IDMOVTO from the company counter (or from the reserved block).
+    // A new IDMOVTO, from the block of identifiers this process holds. When the block
+    // is used up (or was taken in another company) a new one of TamanhoDoBloco
+    // identifiers is reserved in one counter step: so storing an entry costs its own
+    // commit only, and one counter commit every BlocoDoProcesso entries. The counter
+    // row always holds the highest identifier handed out, so other workstations and
+    // the companion programs never receive one of the block.
     qint64 NovoIdMovto();
-    // For a run of many entries in one process: takes `quantos` entry identifiers and as
-    // many for their first type lines in one counter step; NovoIdMovto hands them out
-    // until they run out and then goes back to the counter one entry at a time.
+    static constexpr int BlocoDoProcesso = 8;
+    // Size of the next block NovoIdMovto reserves: a process that stores a single entry
+    // takes 1, and has nothing to give back at its end.
+    int TamanhoDoBloco = BlocoDoProcesso;
+    // For a run of many entries in one process: gives the unused part of the current
+    // block back and takes `quantos` entry identifiers and as many for their first type
+    // lines in one counter step; NovoIdMovto hands them out in order.
     void ReservaIdentificadores(int quantos);
     // Identifiers reserved and not used so far.
     int IdentificadoresReservados() const { return int(mBloco.ultimo - mBloco.proximo + 1); }
     // Gives the unused part of the block back to the counters when no other
     // workstation took identifiers since (otherwise it stays unused) and forgets it.
+    // A block of a company no longer open is only forgotten.
     void DevolveIdentificadores();
 
     // --- writes ---------------------------------------------------------------------------
@@ -238,13 +248,16 @@ private:
     // entry uses it.
     std::pair<qint64, qint64> mLinhaReservada{-1, -1};
     // Block of ReservaIdentificadores: entry identifiers proximo..ultimo, and the type
-    // line of each at the same distance from `linha` (the first line's).
+    // line of each at the same distance from `linha` (the first line's), taken from the
+    // counters of the database `conexao`.
     struct TBloco {
         qint64 proximo = 0;
         qint64 ultimo = -1;
         qint64 primeiro = 0;
         qint64 linha = 0;
+        QString conexao;
     } mBloco;
+    bool BlocoDoBancoAtual() const;
 };
 
 // The process-wide entries module, on the process-wide company module.

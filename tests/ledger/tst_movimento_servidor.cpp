@@ -4,6 +4,8 @@
 // 400 entries, every entry is there once with its type lines, and none is doubled.
 // A period release whose process is killed half-way leaves every account as it was,
 // and the release run again afterwards completes.
+// A workstation killed in the middle of storing an entry, with identifiers of its
+// block still unused, loses that entry and those identifiers and nothing else.
 
 #include "BancosDeTeste.h"
 #include "EmpresaDeTeste.h"
@@ -19,11 +21,15 @@
 #include <QDir>
 #include <QProcess>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
 #include <cstdio>
 #include <memory>
+
+#include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -165,6 +171,43 @@ QStringList SomasErradas(TBancoDeDados& banco) {
     return r;
 }
 
+// Child process killed by the test: stores `quantos` entries of 1,00 (printing each
+// identifier), then writes one more entry of 1.000,00 and its balance in a transaction
+// that it never commits, prints "dentro" and waits to be killed.
+int EstacaoInterrompida(const QString& diretorio, int quantos) {
+    TEstacao e(diretorio);
+    auto registro = [&](TClssMovtoDiario& r, const QString& valor) {
+        r.Conta = QStringLiteral("CX");
+        r.Data = QDateTime(QDate(2026, 6, 1), QTime(9, 0));
+        r.Historico = QStringLiteral("ESTACAO INTERROMPIDA");
+        bool ok = false;
+        r.Valor = TDinheiro::DeTexto(valor, &ok);
+        r.TipoLancamento = QStringLiteral("01.01");
+        r.Departamento = QStringLiteral("1");
+    };
+    for (int i = 0; i < quantos; ++i) {
+        TClssMovtoDiario r(*e.mov);
+        registro(r, QStringLiteral("1,00"));
+        r.Insere();
+        r.Grava();
+        std::printf("%lld\n", static_cast<long long>(r.IdMovto));
+        std::fflush(stdout);
+    }
+    TClssMovtoDiario r(*e.mov);
+    registro(r, QStringLiteral("1000,00"));
+    r.Insere();
+    const TLancamento l = r.ComoLancamento();
+    e.dm->Banco.ExecutaOperacao([&](TTransacao& tr) {
+        e.mov->Insere(tr, l, {});
+        e.mov->SomaAoSaldo(tr, l.Conta, l.Valor);
+        std::printf("dentro %lld\n", static_cast<long long>(l.IdMovto));
+        std::fflush(stdout);
+        for (;;)
+            pause();
+    });
+    return 0;
+}
+
 } // namespace
 
 class TstMovimentoServidor : public QObject {
@@ -227,6 +270,11 @@ private slots:
         }
         QCOMPARE(r.linhas.size(), 2 * kPorEstacao); // nothing doubled
         QCOMPARE(gravados, impressos);              // nothing lost
+        // The counters hold at least every identifier handed out (blocks included).
+        QVERIFY(banco.Consulta("SELECT CAST(ID AS BIGINT) FROM GERAID WHERE TABELA = 'MOVT1'").Escalar().toLongLong() >=
+                banco.Consulta("SELECT MAX(IDMOVTO) FROM MOVT1").Escalar().toLongLong());
+        QVERIFY(banco.Consulta("SELECT CAST(ID AS BIGINT) FROM GERAID WHERE TABELA = 'MOVT2'").Escalar().toLongLong() >=
+                banco.Consulta("SELECT MAX(IDSUBMOVTO) FROM MOVT2").Escalar().toLongLong());
 
         TDinheiro esperado;
         int divididos = 0;
@@ -336,6 +384,86 @@ private slots:
         QCOMPARE(Saldos(banco), saldos);
         QCOMPARE(SomasErradas(banco).join("; "), QString());
     }
+
+    // Killed (SIGKILL, a client of the server) after three committed entries, in the
+    // middle of the fourth, holding the rest of its block of identifiers: the three
+    // are there, the fourth and its balance are not, the balance and the month sums
+    // still equal the entries, the counters never went back, and the next workstation
+    // stores after every identifier the killed one held.
+    void estacaoMortaAntesDoCommitSoPerdeIdentificadores() {
+        TEstacao antes(mDiretorio);
+        TBancoDeDados& banco = antes.dm->Banco;
+        const TDinheiro saldoAntes = antes.mov->SaldoDaConta("CX");
+        const qint64 contadorAntes =
+            banco.Consulta("SELECT CAST(ID AS BIGINT) FROM GERAID WHERE TABELA = 'MOVT1'").Escalar().toLongLong();
+
+        QTemporaryDir trava;
+        QVERIFY(trava.isValid());
+        QProcess p;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        // A client process of its own lock folder: killing it leaves no shared lock behind.
+        ambiente.insert(QStringLiteral("FIREBIRD_LOCK"), trava.path());
+        p.setProcessEnvironment(ambiente);
+        p.start(QCoreApplication::applicationFilePath(), {"--interrompida", mDiretorio, "3"});
+        QVERIFY(p.waitForStarted());
+        QList<qint64> gravados;
+        qint64 pendente = -1;
+        QByteArray saida;
+        while (pendente < 0) {
+            QVERIFY2(p.waitForReadyRead(120000), p.readAllStandardError().constData());
+            saida += p.readAllStandardOutput();
+            while (saida.contains('\n')) {
+                const int fim = int(saida.indexOf('\n'));
+                const QByteArray linha = saida.left(fim).trimmed();
+                saida.remove(0, fim + 1);
+                if (linha.startsWith("dentro "))
+                    pendente = linha.mid(7).toLongLong();
+                else
+                    gravados << linha.toLongLong();
+            }
+        }
+        ::kill(pid_t(p.processId()), SIGKILL);
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(gravados.size(), 3);
+        // The entries came from one block taken after the counter as it was.
+        QCOMPARE(gravados, (QList<qint64>{contadorAntes + 1, contadorAntes + 2, contadorAntes + 3}));
+        QCOMPARE(pendente, contadorAntes + 4);
+
+        TEstacao depois(mDiretorio);
+        TBancoDeDados& b = depois.dm->Banco;
+        auto escalar = [&](const char* sql, const QVariantList& parametros = {}) {
+            return b.Consulta(QString::fromLatin1(sql), parametros).Escalar();
+        };
+        for (const qint64 id : gravados)
+            QCOMPARE(escalar("SELECT COUNT(*) FROM MOVT1 WHERE IDMOVTO = ?", {id}).toInt(), 1);
+        QCOMPARE(escalar("SELECT COUNT(*) FROM MOVT1 WHERE IDMOVTO = ?", {pendente}).toInt(), 0);
+        QCOMPARE(escalar("SELECT COUNT(*) FROM MOVT2 WHERE IDMOVTO = ?", {pendente}).toInt(), 0);
+        QCOMPARE(depois.mov->SaldoDaConta("CX"), saldoAntes + TDinheiro::DeUnidades(3 * 10000));
+        QCOMPARE(depois.mov->SaldoDaConta("CX"),
+                 TDinheiro::DeVariant(escalar("SELECT SUM(VALOR) FROM MOVT1 WHERE CONTA = 'CX'")));
+        QCOMPARE(TDinheiro::DeVariant(escalar("SELECT SUM(VALOR) FROM SOMAMENSAL WHERE CONTA = 'CX'")),
+                 TDinheiro::DeVariant(escalar("SELECT SUM(VALOR) FROM MOVT1 WHERE CONTA = 'CX'")));
+        // The counter kept the whole block handed out to the killed workstation.
+        const qint64 fimDoBloco = contadorAntes + TDMMovimento::BlocoDoProcesso;
+        QCOMPARE(escalar("SELECT CAST(ID AS BIGINT) FROM GERAID WHERE TABELA = 'MOVT1'").toLongLong(),
+                 fimDoBloco);
+
+        TClssMovtoDiario r(*depois.mov);
+        r.Conta = QStringLiteral("CX");
+        r.Data = QDateTime(QDate(2026, 6, 2), QTime(9, 0));
+        r.Historico = QStringLiteral("DEPOIS DA QUEDA");
+        r.Valor = TDinheiro::DeUnidades(50000);
+        r.TipoLancamento = QStringLiteral("01.01");
+        r.Departamento = QStringLiteral("1");
+        r.Insere();
+        r.Grava();
+        QCOMPARE(r.IdMovto, fimDoBloco + 1);
+        QCOMPARE(depois.mov->SaldoDaConta("CX"), saldoAntes + TDinheiro::DeUnidades(3 * 10000 + 50000));
+        // Closing gives back what this workstation did not use.
+        depois.mov->FechaMovimento();
+        QCOMPARE(escalar("SELECT CAST(ID AS BIGINT) FROM GERAID WHERE TABELA = 'MOVT1'").toLongLong(),
+                 r.IdMovto);
+    }
 };
 
 int main(int argc, char** argv) {
@@ -343,6 +471,15 @@ int main(int argc, char** argv) {
         QCoreApplication app(argc, argv);
         try {
             return Libera(QString::fromLocal8Bit(argv[2]));
+        } catch (const TErro& e) {
+            std::fprintf(stderr, "%s\n", e.Mensagem().toUtf8().constData());
+            return 1;
+        }
+    }
+    if (argc == 4 && qstrcmp(argv[1], "--interrompida") == 0) {
+        QCoreApplication app(argc, argv);
+        try {
+            return EstacaoInterrompida(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
         } catch (const TErro& e) {
             std::fprintf(stderr, "%s\n", e.Mensagem().toUtf8().constData());
             return 1;

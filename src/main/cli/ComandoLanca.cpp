@@ -493,6 +493,8 @@ static int Executa(const QStringList& argumentos) {
         TDMMovimento& mov = DMMovimento();
         if (!mov.AbreMovimento())
             return 1;
+        // One entry: its identifiers alone, in the one counter step.
+        mov.TamanhoDoBloco = 1;
         qint64 id = -1;
         QString codigo, aviso;
         TDinheiro novoSaldo;

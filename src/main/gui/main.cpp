@@ -10,6 +10,7 @@
 #include "common/Interacao.h"
 #include "company/screens/CadastroDeParticipantes.h"
 #include "company/web/ConsultaCNPJ.h"
+#include "ledger/DMMovimento.h"
 #include "reports/FuncoesDoRelatorio.h"
 #include "reports/engine/Avaliador.h"
 #include "reports/engine/screens/MotorDeRelatoriosDaTela.h"
@@ -158,6 +159,13 @@ int main(int argc, char** argv) {
     janela->Mostra();
     const int resultado = app.exec();
     janela.reset();
+    // The entry identifiers this process reserved and did not use go back to the
+    // company's counters (when no other workstation took any since).
+    try {
+        DMMovimento().DevolveIdentificadores();
+    } catch (const TErro&) {
+        // The connection is gone: those identifiers stay unused.
+    }
     DefineInteracao(nullptr);
     return resultado;
 }

@@ -2,6 +2,8 @@
 
 #include "common/DataDigitada.h"
 
+#include <QKeyEvent>
+
 namespace {
 const QString kFormato = QStringLiteral("dd/MM/yyyy");
 }
@@ -15,8 +17,28 @@ TEditData::TEditData(const QDate& data, QWidget* parent) : QDateEdit(data, paren
 }
 
 bool TEditData::focusNextPrevChild(bool proximo) {
-    // QDateTimeEdit would step through its sections first.
+    // Tab leaves the field (QDateTimeEdit would step through its sections first); a
+    // separator typed inside the date still moves to the next section.
+    if (mNaSecao)
+        return QDateEdit::focusNextPrevChild(proximo);
     return QWidget::focusNextPrevChild(proximo);
+}
+
+void TEditData::keyPressEvent(QKeyEvent* evento) {
+    const QString texto = evento->text();
+    const bool separador = texto == QLatin1String("/") || texto == QLatin1String(".") || texto == QLatin1String("-");
+    if (separador && mAvancouSozinho) {
+        // "16/12/2026" typed whole: the day's two digits already moved to the month.
+        mAvancouSozinho = false;
+        evento->accept();
+        return;
+    }
+    const bool tab = evento->key() == Qt::Key_Tab || evento->key() == Qt::Key_Backtab;
+    const Section antes = currentSection();
+    mNaSecao = !tab;
+    QDateEdit::keyPressEvent(evento);
+    mNaSecao = false;
+    mAvancouSozinho = !texto.isEmpty() && texto.at(0).isDigit() && currentSection() != antes;
 }
 
 QString TDelegadoData::MensagemDataInvalida(const QString& texto) {

@@ -20,6 +20,15 @@ public:
 
 protected:
     bool focusNextPrevChild(bool proximo) override;
+    void keyPressEvent(QKeyEvent* evento) override;
+
+private:
+    // True while a key other than Tab is being handled: QDateTimeEdit then steps to
+    // the next section (a typed "/") through focusNextPrevChild.
+    bool mNaSecao = false;
+    // True when the last key filled a section and the field moved on to the next one
+    // by itself: a separator typed right after it is the one already passed.
+    bool mAvancouSozinho = false;
 };
 
 class TDelegadoData : public TDelegadoConferido {

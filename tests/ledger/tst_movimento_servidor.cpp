@@ -26,6 +26,7 @@
 #include <QThread>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include <csignal>
@@ -466,35 +467,25 @@ private slots:
     }
 };
 
+// Runs one child-process role; its errors go to stderr with exit code 1.
+int Filho(int argc, char** argv, const std::function<int()>& papel) {
+    QCoreApplication app(argc, argv);
+    try {
+        return papel();
+    } catch (const TErro& e) {
+        std::fprintf(stderr, "%s\n", e.Mensagem().toUtf8().constData());
+        return 1;
+    }
+}
+
 int main(int argc, char** argv) {
-    if (argc == 3 && qstrcmp(argv[1], "--libera") == 0) {
-        QCoreApplication app(argc, argv);
-        try {
-            return Libera(QString::fromLocal8Bit(argv[2]));
-        } catch (const TErro& e) {
-            std::fprintf(stderr, "%s\n", e.Mensagem().toUtf8().constData());
-            return 1;
-        }
-    }
-    if (argc == 4 && qstrcmp(argv[1], "--interrompida") == 0) {
-        QCoreApplication app(argc, argv);
-        try {
-            return EstacaoInterrompida(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
-        } catch (const TErro& e) {
-            std::fprintf(stderr, "%s\n", e.Mensagem().toUtf8().constData());
-            return 1;
-        }
-    }
-    if (argc == 5 && qstrcmp(argv[1], "--estacao") == 0) {
-        QCoreApplication app(argc, argv);
-        try {
-            return Estacao(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt(),
-                           QByteArray(argv[4]).toInt());
-        } catch (const TErro& e) {
-            std::fprintf(stderr, "%s\n", e.Mensagem().toUtf8().constData());
-            return 1;
-        }
-    }
+    const auto arg = [&](int i) { return QString::fromLocal8Bit(argv[i]); };
+    if (argc == 3 && qstrcmp(argv[1], "--libera") == 0)
+        return Filho(argc, argv, [&] { return Libera(arg(2)); });
+    if (argc == 4 && qstrcmp(argv[1], "--interrompida") == 0)
+        return Filho(argc, argv, [&] { return EstacaoInterrompida(arg(2), arg(3).toInt()); });
+    if (argc == 5 && qstrcmp(argv[1], "--estacao") == 0)
+        return Filho(argc, argv, [&] { return Estacao(arg(2), arg(3).toInt(), arg(4).toInt()); });
     QCoreApplication app(argc, argv);
     TstMovimentoServidor t;
     return QTest::qExec(&t, argc, argv);

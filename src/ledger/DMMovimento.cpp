@@ -251,10 +251,9 @@ bool TDMMovimento::AbreMovimento() {
 void TDMMovimento::FechaMovimento() {
     mAberto = false;
     try {
-        DevolveIdentificadores();
+        DevolveIdentificadores(); // forgets the block even when it throws
     } catch (const TErro&) {
         // The connection is gone: the identifiers stay unused, nothing else is lost.
-        mBloco = {};
     }
     mLancamento.reset();
     TabelaMovDiarioBrowse.Fecha();

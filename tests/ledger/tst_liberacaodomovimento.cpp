@@ -67,14 +67,7 @@ struct TCenario {
     }
     // Months of SOMAMENSAL that differ from the entries' own sums per account and month
     // (a month missing on either side counts as zero).
-    int SomasMensaisErradas() {
-        return f.Contagem(QStringLiteral(
-            "SELECT COUNT(*) FROM (SELECT CONTA, ANOMES, SUM(V) AS V FROM (SELECT CONTA, "
-            "COALESCE(EXTRACT(YEAR FROM DATA) * 100 + EXTRACT(MONTH FROM DATA), 0) AS ANOMES, "
-            "CAST(VALOR AS NUMERIC(18,4)) AS V FROM MOVT1 WHERE CONTA IS NOT NULL AND VALOR IS NOT NULL) "
-            "GROUP BY CONTA, ANOMES) E FULL JOIN SOMAMENSAL S ON (S.CONTA = E.CONTA AND S.ANOMES = E.ANOMES) "
-            "WHERE COALESCE(E.V, 0) <> COALESCE(S.VALOR, 0)"));
-    }
+    int SomasMensaisErradas() { return int(EmpresaDeTeste::SomasMensaisErradas(f.Banco()).size()); }
     // Stored balances equal the entries' sums, before and after a recomputation.
     void ConfereSaldos(const QMap<QString, TDinheiro>& esperados) {
         for (auto it = esperados.cbegin(); it != esperados.cend(); ++it) {

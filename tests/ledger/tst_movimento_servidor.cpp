@@ -152,16 +152,7 @@ QString Saldos(TBancoDeDados& banco) {
 // either side counts as zero), and balances that differ from their entries, one text
 // per difference.
 QStringList SomasErradas(TBancoDeDados& banco) {
-    QStringList r;
-    const TResultado meses = banco.Consulta(QStringLiteral(
-        "SELECT COALESCE(E.CONTA, S.CONTA), COALESCE(E.ANOMES, S.ANOMES), E.V, S.VALOR FROM (SELECT CONTA, ANOMES, "
-        "SUM(V) AS V FROM (SELECT CONTA, COALESCE(EXTRACT(YEAR FROM DATA) * 100 + EXTRACT(MONTH FROM DATA), 0) AS "
-        "ANOMES, CAST(VALOR AS NUMERIC(18,4)) AS V FROM MOVT1 WHERE CONTA IS NOT NULL AND VALOR IS NOT NULL) "
-        "GROUP BY CONTA, ANOMES) E FULL JOIN SOMAMENSAL S ON (S.CONTA = E.CONTA AND S.ANOMES = E.ANOMES) "
-        "WHERE COALESCE(E.V, 0) <> COALESCE(S.VALOR, 0)"));
-    for (const QVariantList& l : meses.linhas)
-        r << QStringLiteral("mês %1 de %2: lançamentos %3, soma mensal %4")
-                 .arg(l.at(1).toString(), l.at(0).toString(), l.at(2).toString(), l.at(3).toString());
+    QStringList r = EmpresaDeTeste::SomasMensaisErradas(banco);
     const TResultado saldos = banco.Consulta(
         QStringLiteral("SELECT CONTA, SALDO, S FROM (SELECT C.CONTA, CAST(COALESCE(C.SALDO, 0) AS NUMERIC(18,4)) AS "
                        "SALDO, (SELECT COALESCE(SUM(CAST(M.VALOR AS NUMERIC(18,4))), 0) FROM MOVT1 M WHERE M.CONTA = "

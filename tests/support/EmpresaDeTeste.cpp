@@ -275,6 +275,20 @@ void TAmbiente::Executa(const QString& arquivo, const QStringList& comandos) {
         b.ExecutaComAutoCommit(c);
 }
 
+QStringList SomasMensaisErradas(TBancoDeDados& banco) {
+    QStringList r;
+    const TResultado meses = banco.Consulta(QStringLiteral(
+        "SELECT COALESCE(E.CONTA, S.CONTA), COALESCE(E.ANOMES, S.ANOMES), E.V, S.VALOR FROM (SELECT CONTA, ANOMES, "
+        "SUM(V) AS V FROM (SELECT CONTA, COALESCE(EXTRACT(YEAR FROM DATA) * 100 + EXTRACT(MONTH FROM DATA), 0) AS "
+        "ANOMES, CAST(VALOR AS NUMERIC(18,4)) AS V FROM MOVT1 WHERE CONTA IS NOT NULL AND VALOR IS NOT NULL) "
+        "GROUP BY CONTA, ANOMES) E FULL JOIN SOMAMENSAL S ON (S.CONTA = E.CONTA AND S.ANOMES = E.ANOMES) "
+        "WHERE COALESCE(E.V, 0) <> COALESCE(S.VALOR, 0)"));
+    for (const QVariantList& l : meses.linhas)
+        r << QStringLiteral("mês %1 de %2: lançamentos %3, soma mensal %4")
+                 .arg(l.at(1).toString(), l.at(0).toString(), l.at(2).toString(), l.at(3).toString());
+    return r;
+}
+
 QStringList Tabelas(TBancoDeDados& banco) {
     QStringList t = banco.Tabelas();
     t.sort();

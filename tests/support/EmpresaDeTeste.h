@@ -68,6 +68,10 @@ struct TAmbiente {
 // The company object of the system's row with code `codigo`, as the choice leaves it.
 TClssCadEmpresa EmpresaDoSistema(TBancoDeDados& sistema, const QString& codigo);
 
+// Months of SOMAMENSAL that differ from the entries' own sums per account and month
+// (a month missing on either side counts as zero), one text per month.
+QStringList SomasMensaisErradas(TBancoDeDados& banco);
+
 // Structure dumps, every item a line that names and describes one object.
 QStringList Tabelas(TBancoDeDados& banco); // user tables, sorted
 // Columns in position order: name, type, sub type, length, scale, character set,

@@ -1,4 +1,4 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # tesora-cli lanca over a demo installation: the whole process for one entry (median of
 # five runs) and one file of N entries (default 10000) in one process, each entry its
 # own transaction. Prints the times beside the targets; never fails on time.
@@ -21,15 +21,23 @@ depto=$(printf "set heading off;\nselect first 1 trim(codigo) from departamentos
 echo "instalação de demonstração: empresa $empresa, conta $conta"
 echo "carga da máquina: $(cut -d' ' -f1-3 /proc/loadavg)"
 
+# Wall time read by the shell itself around the bare process ($EPOCHREALTIME, no fork),
+# processor time from the shell's own count of its children (`times`): a `date` or
+# `/usr/bin/time` around the program would add their own start, 10-20 ms, to it.
+# `times` must run in this shell, not in a $(...) subshell, to count its children.
+cpu_filhos() { # user+sys of the children finished when `times` wrote file $1, in ms
+    sed -n 2p "$1" | awk '{ s = 0; for (i = 1; i <= 2; i++) { split($i, p, "m"); sub("s", "", p[2]); s += p[1] * 60 + p[2] }; printf "%d", s * 1000 }'
+}
 vezes="" cpus=""
 for i in 1 2 3 4 5; do
-    t0=$(date +%s%N)
-    /usr/bin/time -f "%U %S" -o "$dir/tempo" \
-        "$cli" lanca "$dir/inst" --usuario BENCH --empresa "$empresa" --conta "$conta" --data 15/03/2026 \
-        --historico "VENDA BALCAO" --valor "10,00" --tipo 01.01 ${depto:+--departamento "$depto"} >/dev/null
-    t1=$(date +%s%N)
-    vezes="$vezes $(( (t1 - t0) / 1000000 ))"
-    cpus="$cpus $(awk '{printf "%d", ($1 + $2) * 1000}' "$dir/tempo")"
+    times >"$dir/antes"
+    t0=$EPOCHREALTIME
+    "$cli" lanca "$dir/inst" --usuario BENCH --empresa "$empresa" --conta "$conta" --data 15/03/2026 \
+        --historico "VENDA BALCAO" --valor "10,00" --tipo 01.01 ${depto:+--departamento "$depto"} >/dev/null 2>&1
+    t1=$EPOCHREALTIME
+    times >"$dir/depois"
+    vezes="$vezes $(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%d", (b - a) * 1000 }')"
+    cpus="$cpus $(($(cpu_filhos "$dir/depois") - $(cpu_filhos "$dir/antes")))"
 done
 mediana=$(echo $vezes | tr ' ' '\n' | sort -n | sed -n 3p)
 cpu=$(echo $cpus | tr ' ' '\n' | sort -n | sed -n 3p)

@@ -27,18 +27,19 @@ export FIREBIRD_LOCK="$dir/lock"
 empresa=$(ls "$dir/inst/Dados" | sed -n 's/^KWL\([0-9A-Za-z]\{3\}\)\.FDB$/\1/p' | grep -v xxx | head -1)
 banco="$TESORA_FB_SERVIDOR:$dir/inst/Dados/KWL$empresa.FDB"
 sql() { isql-fb -q -user "$ISC_USER" -password "$ISC_PASSWORD" "$banco"; }
-contas=$(printf "set heading off;\nselect trim(conta) from contas where coalesce(contaativa,'S') <> 'N' and conta not containing ' ' order by idconta rows 3;\n" |
-    sql | tr -d ' ' | grep -v '^$' | tr '\n' ' ')
+# Up to three accounts, codes with spaces included, one per line of the listing.
+contas=$(printf "set heading off;\nselect '>' || trim(conta) from contas where coalesce(contaativa,'S') <> 'N' order by idconta rows 3;\n" |
+    sql | sed -n 's/^>//p' | sed 's/ *$//' | tr '\n' '|')
 depto=$(printf "set heading off;\nselect first 1 trim(codigo) from departamentos order by 1;\n" | sql | tr -d ' ' |
     grep -v '^$' | head -1 || true)
 echo "empresa $empresa no servidor $TESORA_FB_SERVIDOR; contas: $contas"
 
 arquivo="$dir/lancamentos.csv"
 echo "$contas" | awk -v n="$n" -v depto="$depto" '{
-    split($0, c, " ")
+    k = split($0, c, "|") - 1
     print "conta;data;historico;valor;tipo;nominal;departamento"
     for (i = 1; i <= n; i++) {
-        conta = c[(i % 3) + 1]; mes = (i % 12) + 1; dia = (i % 28) + 1
+        conta = c[(i % k) + 1]; mes = (i % 12) + 1; dia = (i % 28) + 1
         if (i % 2) printf "%s;%02d/%02d/2026;RECEBIDO NF %d;%d,%02d;01.01;CLIENTE %d;%s\n", conta, dia, mes, i, i % 900 + 1, i % 100, i % 7, depto
         else printf "%s;%02d/%02d/2026;PAGO REF %d;-%d,%02d;02.01;FORNECEDOR %d;%s\n", conta, dia, mes, i, i % 500 + 1, i % 100, i % 5, depto
     }

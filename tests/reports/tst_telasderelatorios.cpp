@@ -33,8 +33,8 @@ class TstTelasDeRelatorios : public QObject {
     Q_OBJECT
 
     QTemporaryDir mDir;
-    QStringList mVistos;     // dumps of the reports handed to the preview
-    QStringList mProblemas;  // their problems
+    QStringList mVistos;    // dumps of the reports handed to the preview
+    QStringList mProblemas; // their problems
     bool mBotaoOkDesligado = false;
 
     template <typename T> std::unique_ptr<T> Abre(const QString& id) {
@@ -62,6 +62,24 @@ class TstTelasDeRelatorios : public QObject {
         QTest::keyClick(campo, Qt::Key_Return);
     }
 
+    // Types as the keyboard does: each key goes to the list shown over a field when there
+    // is one (it takes the keyboard), else to the field with the focus. "\n" is Enter,
+    // "↓" the down arrow.
+    static void AoTeclado(const QString& teclas) {
+        for (const QChar c : teclas) {
+            QWidget* alvo = QApplication::activePopupWidget();
+            if (!alvo)
+                alvo = QApplication::focusWidget();
+            QVERIFY(alvo);
+            if (c == QLatin1Char('\n'))
+                QTest::keyClick(alvo, Qt::Key_Return);
+            else if (c == QChar(0x2193))
+                QTest::keyClick(alvo, Qt::Key_Down);
+            else
+                QTest::keyClick(alvo, c.toLatin1());
+        }
+    }
+
 private slots:
     void initTestCase();
     void init() {
@@ -71,6 +89,7 @@ private slots:
     void extratoPelaTela();
     void extratoRecusaEContinuaUsavel_data();
     void extratoRecusaEContinuaUsavel();
+    void contaComListaAbertaEnterAvanca();
     void listagemDosTiposPelaTela();
     void termoDeEncerramentoUsaADataFinal();
     void listagemDosParticipantesPelaTela();
@@ -82,7 +101,8 @@ void TstTelasDeRelatorios::initTestCase() {
     EmpresaDeTeste::CriaSistemaComEmpresas(mDir.path());
     const QDir origem(QStringLiteral(TESORA_SOURCE_DIR "/data/Relatorios"));
     for (const QString& m : origem.entryList({QStringLiteral("*.REL")}, QDir::Files))
-        QVERIFY(QFile::copy(origem.filePath(m), QDir(mDir.path()).filePath(QStringLiteral("Relatorios/") + m)));
+        QVERIFY(
+            QFile::copy(origem.filePath(m), QDir(mDir.path()).filePath(QStringLiteral("Relatorios/") + m)));
     DMPrincipal().LeLinhaDeComando({mDir.path()}, QDir::currentPath());
     DMPrincipal().ConectaSistema();
     const TResultado r = DMPrincipal().Banco.Consulta(
@@ -98,12 +118,15 @@ void TstTelasDeRelatorios::initTestCase() {
     b.ExecutaComAutoCommit(QStringLiteral("DELETE FROM MOVT1"));
     b.ExecutaComAutoCommit(QStringLiteral("DELETE FROM CONTAS"));
     b.ExecutaComAutoCommit(QStringLiteral("DELETE FROM TIPOS"));
-    b.ExecutaComAutoCommit(QStringLiteral("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO) VALUES (1, 'BB', 'Banco')"));
-    b.ExecutaComAutoCommit(QStringLiteral("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO) VALUES (2, 'CX', 'Caixa')"));
+    b.ExecutaComAutoCommit(
+        QStringLiteral("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO) VALUES (1, 'BB', 'Banco')"));
+    b.ExecutaComAutoCommit(
+        QStringLiteral("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO) VALUES (2, 'CX', 'Caixa')"));
     int id = 0;
     for (const char* t : {"01.", "01.01", "02.", "02.01", "03.", "03.01"})
-        b.ExecutaComAutoCommit(QStringLiteral("INSERT INTO TIPOS (IDTIPO, CODIGO, DESCRICAO) VALUES (?, ?, ?)"),
-                  {++id, QString::fromLatin1(t), QStringLiteral("Tipo ") + QString::fromLatin1(t)});
+        b.ExecutaComAutoCommit(
+            QStringLiteral("INSERT INTO TIPOS (IDTIPO, CODIGO, DESCRICAO) VALUES (?, ?, ?)"),
+            {++id, QString::fromLatin1(t), QStringLiteral("Tipo ") + QString::fromLatin1(t)});
     const struct {
         int id;
         const char* conta;
@@ -111,13 +134,16 @@ void TstTelasDeRelatorios::initTestCase() {
         double valor;
         const char* historico;
     } lancamentos[] = {
-        {1, "BB", QDate(2026, 2, 10), 500.0, "SALDO"},       {2, "BB", QDate(2026, 3, 5), -120.0, "ALUGUEL"},
-        {3, "CX", QDate(2026, 3, 6), 30.0, "VENDA MIUDA"},    {4, "BB", QDate(2026, 3, 20), 45.5, "VENDA CARTAO"},
+        {1, "BB", QDate(2026, 2, 10), 500.0, "SALDO"},
+        {2, "BB", QDate(2026, 3, 5), -120.0, "ALUGUEL"},
+        {3, "CX", QDate(2026, 3, 6), 30.0, "VENDA MIUDA"},
+        {4, "BB", QDate(2026, 3, 20), 45.5, "VENDA CARTAO"},
     };
     for (const auto& l : lancamentos)
-        b.ExecutaComAutoCommit(QStringLiteral("INSERT INTO MOVT1 (IDMOVTO, CONTA, DATA, HISTORICO, VALOR, TIPOLANC, DEPARTAMEN, "
-                                 "LIBERACAO, CONCILIADO) VALUES (?, ?, ?, ?, ?, '01.01', '1', ?, 'N')"),
-                  {l.id, QString::fromLatin1(l.conta), l.data, QString::fromLatin1(l.historico), l.valor, l.data});
+        b.ExecutaComAutoCommit(
+            QStringLiteral("INSERT INTO MOVT1 (IDMOVTO, CONTA, DATA, HISTORICO, VALOR, TIPOLANC, DEPARTAMEN, "
+                           "LIBERACAO, CONCILIADO) VALUES (?, ?, ?, ?, ?, '01.01', '1', ?, 'N')"),
+            {l.id, QString::fromLatin1(l.conta), l.data, QString::fromLatin1(l.historico), l.valor, l.data});
     TFormRelatorio::Visualizador() = [this](TRelatorio& r, QWidget* tela) {
         mVistos << r.Despejo();
         mProblemas << r.TextosDosProblemas();
@@ -157,13 +183,14 @@ void TstTelasDeRelatorios::extratoPelaTela() {
     for (const char* t : {"ALUGUEL", "VENDA MIUDA", "VENDA CARTAO", "Conta BB", "Conta CX"})
         QVERIFY2(dump.contains(QString::fromLatin1(t)), t);
     QVERIFY(!dump.contains(QLatin1String("\"SALDO")));
-    QVERIFY(dump.contains(QLatin1String("\" 500,00  \"")));   // brought forward
-    QVERIFY(dump.contains(QLatin1String("\" 425,50  \"")));   // 500 - 120 + 45,50
+    QVERIFY(dump.contains(QLatin1String("\" 500,00  \""))); // brought forward
+    QVERIFY(dump.contains(QLatin1String("\" 425,50  \""))); // 500 - 120 + 45,50
 
     // Chosen accounts replace the range.
     tela->EscolheContas = [](const QStringList& todas, const QStringList& escolhidas) {
-        return todas.contains(QStringLiteral("CX")) && escolhidas.isEmpty() ? QStringList{QStringLiteral("CX")}
-                                                                             : QStringList();
+        return todas.contains(QStringLiteral("CX")) && escolhidas.isEmpty()
+                   ? QStringList{QStringLiteral("CX")}
+                   : QStringList();
     };
     QTest::mouseClick(tela->mBotaoEscolherContas, Qt::LeftButton);
     QCOMPARE(tela->ContasEscolhidas, QStringList{QStringLiteral("CX")});
@@ -178,9 +205,14 @@ void TstTelasDeRelatorios::extratoRecusaEContinuaUsavel_data() {
     QTest::addColumn<QString>("conta");
     QTest::addColumn<QString>("modelo");
     QTest::addColumn<QString>("mensagem");
-    QTest::newRow("fim antes do início") << "31032026" << "BB" << "Extratos - Normal"
-                                         << "Erro: a data final do período não pode ser anterior à data inicial!";
-    QTest::newRow("conta inexistente") << "01032026" << "QQ" << "Extratos - Normal"
+    QTest::newRow("fim antes do início")
+        << "31032026"
+        << "BB"
+        << "Extratos - Normal"
+        << "Erro: a data final do período não pode ser anterior à data inicial!";
+    QTest::newRow("conta inexistente") << "01032026"
+                                       << "QQ"
+                                       << "Extratos - Normal"
                                        << "Erro: nenhuma conta cadastrada entre QQ e QQ!";
 }
 
@@ -206,6 +238,35 @@ void TstTelasDeRelatorios::extratoRecusaEContinuaUsavel() {
     QTest::mouseClick(tela->mBotaoOk, Qt::LeftButton);
     QCOMPARE(interacao.Retira(), QStringList());
     QCOMPARE(mVistos.size(), 1);
+}
+
+// The account fields complete from the list of accounts: the list shows while the code is
+// typed, and the Enter typed then must still move to the next field (it used to close
+// the list only, so the next code typed was added to the first).
+void TstTelasDeRelatorios::contaComListaAbertaEnterAvanca() {
+    auto tela = Abre<TListagemDoRazaoAnalitico>(IdDoMenu::Extrato);
+    bool escolhaAberta = false;
+    tela->EscolheContas = [&](const QStringList&, const QStringList&) {
+        escolhaAberta = true;
+        return QStringList();
+    };
+    tela->mContaInicial->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(tela->mContaInicial->hasFocus());
+    AoTeclado(QStringLiteral("b"));
+    QVERIFY(QApplication::activePopupWidget()); // the list is up: the Enter goes to it
+    AoTeclado(QStringLiteral("b\n"));
+    QTRY_VERIFY(tela->mContaFinal->hasFocus());
+    QCOMPARE(tela->mContaInicial->text(), QStringLiteral("BB"));
+    QCOMPARE(tela->mContaFinal->text(), QStringLiteral("BB"));
+    // A row chosen with the arrow in the open list is taken by the Enter that moves on.
+    AoTeclado(QStringLiteral("c"));
+    QVERIFY(QApplication::activePopupWidget());
+    AoTeclado(QStringLiteral("\u2193\n"));
+    QTRY_VERIFY(!tela->mContaFinal->hasFocus());
+    QCOMPARE(tela->mContaFinal->text(), QStringLiteral("CX"));
+    QCOMPARE(tela->mContaInicial->text(), QStringLiteral("BB"));
+    QVERIFY(!QApplication::activePopupWidget());
+    QVERIFY(!escolhaAberta);
 }
 
 void TstTelasDeRelatorios::listagemDosTiposPelaTela() {
@@ -243,11 +304,13 @@ void TstTelasDeRelatorios::termoDeEncerramentoUsaADataFinal() {
 void TstTelasDeRelatorios::listagemDosParticipantesPelaTela() {
     TBancoDeDados& b = DMDaEmpresa().Banco;
     b.ExecutaComAutoCommit(QStringLiteral("DELETE FROM PARTICIPANTES WHERE IDPARTICIPANTE > 1"));
-    b.ExecutaComAutoCommit(QStringLiteral("INSERT INTO PARTICIPANTES (IDPARTICIPANTE, COD_PART, NOME, RAZ_SOCIAL, CPF_CNPJ, "
-                             "TELEFONE, CIDADE, ESTADO) VALUES (8, 'Z', 'ZELADORIA BOM JESUS', 'ZELADORIA BOM JESUS "
-                             "LTDA', '11.222.333/0001-81', '41 3000-0000', 'CURITIBA', 'PR')"));
-    b.ExecutaComAutoCommit(QStringLiteral("INSERT INTO PARTICIPANTES (IDPARTICIPANTE, COD_PART, NOME, RAZ_SOCIAL, CPF_CNPJ) "
-                             "VALUES (9, 'A', 'ALFA DIGITAL', 'ALFA SOLUCOES DIGITAIS', '12.ABC.345/01DE-35')"));
+    b.ExecutaComAutoCommit(QStringLiteral(
+        "INSERT INTO PARTICIPANTES (IDPARTICIPANTE, COD_PART, NOME, RAZ_SOCIAL, CPF_CNPJ, "
+        "TELEFONE, CIDADE, ESTADO) VALUES (8, 'Z', 'ZELADORIA BOM JESUS', 'ZELADORIA BOM JESUS "
+        "LTDA', '11.222.333/0001-81', '41 3000-0000', 'CURITIBA', 'PR')"));
+    b.ExecutaComAutoCommit(
+        QStringLiteral("INSERT INTO PARTICIPANTES (IDPARTICIPANTE, COD_PART, NOME, RAZ_SOCIAL, CPF_CNPJ) "
+                       "VALUES (9, 'A', 'ALFA DIGITAL', 'ALFA SOLUCOES DIGITAIS', '12.ABC.345/01DE-35')"));
     TInteracaoRoteirizada interacao;
     auto tela = Abre<TListagemDosFornecedores>(IdDoMenu::ParticipantesListagem);
     QCOMPARE(tela->windowTitle(), QStringLiteral("Listagem dos Participantes"));

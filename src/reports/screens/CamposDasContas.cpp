@@ -1,9 +1,9 @@
 #include "reports/screens/CamposDasContas.h"
 
 #include "company/DMDaEmpresa.h"
+#include "ui/CompletadorDeCampo.h"
 #include "ui/EditData.h"
 
-#include <QCompleter>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,7 +20,8 @@ QStringList PrimeiraColuna(const TResultado& r) {
 } // namespace
 
 QStringList Contas() {
-    return PrimeiraColuna(DMDaEmpresa().Banco.Consulta(QStringLiteral("SELECT CONTA FROM CONTAS ORDER BY CONTA")));
+    return PrimeiraColuna(
+        DMDaEmpresa().Banco.Consulta(QStringLiteral("SELECT CONTA FROM CONTAS ORDER BY CONTA")));
 }
 
 QStringList ContasAtivas() {
@@ -45,11 +46,7 @@ QString ContaPadrao(const QStringList& contas) {
 }
 
 void Completa(const QStringList& contas, const QList<QLineEdit*>& campos) {
-    for (QLineEdit* campo : campos) {
-        auto* completa = new QCompleter(contas, campo);
-        completa->setCaseSensitivity(Qt::CaseInsensitive);
-        campo->setCompleter(completa);
-    }
+    TCompletadorDeCampo::Completa(contas, campos);
 }
 
 QString NomeDoDepartamento(const QString& codigo) {
@@ -57,7 +54,8 @@ QString NomeDoDepartamento(const QString& codigo) {
         return QString();
     return DMDaEmpresa()
         .Banco
-        .Consulta(QStringLiteral("SELECT FIRST 1 NOME FROM DEPARTAMENTOS WHERE TRIM(CODIGO) = ?"), {codigo.trimmed()})
+        .Consulta(QStringLiteral("SELECT FIRST 1 NOME FROM DEPARTAMENTOS WHERE TRIM(CODIGO) = ?"),
+                  {codigo.trimmed()})
         .Escalar()
         .toString()
         .trimmed();

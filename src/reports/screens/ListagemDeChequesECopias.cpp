@@ -9,8 +9,8 @@
 #include "reports/engine/Relatorio.h"
 #include "reports/screens/CamposDasContas.h"
 #include "sessao/SessaoAtual.h"
+#include "ui/CompletadorDeCampo.h"
 
-#include <QCompleter>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -22,10 +22,11 @@
 #include <QVBoxLayout>
 
 TListagemDeChequesECopias::TListagemDeChequesECopias(const TItemDoMenu& item, QWidget* parent)
-    : TFormRelatorio(item, QStringLiteral("Impressão de Cheques e Cópias pelo Histórico"),
-                     QStringLiteral("Impressão de cheques, recibos e cópias de cheques lançados em conta corrente. "
-                                    "Escolha o período desejado, os outros campos são opcionais."),
-                     parent) {
+    : TFormRelatorio(
+          item, QStringLiteral("Impressão de Cheques e Cópias pelo Histórico"),
+          QStringLiteral("Impressão de cheques, recibos e cópias de cheques lançados em conta corrente. "
+                         "Escolha o período desejado, os outros campos são opcionais."),
+          parent) {
     QFormLayout* f = CamposDoRelatorio();
     mContaInicial = new QLineEdit;
     mContaInicial->setObjectName(QStringLiteral("mContaInicial"));
@@ -88,7 +89,8 @@ TListagemDeChequesECopias::TListagemDeChequesECopias(const TItemDoMenu& item, QW
 void TListagemDeChequesECopias::FormShow() {
     TFormRelatorio::FormShow();
     try {
-        const TResultado r = DMDaEmpresa().Banco.Consulta(QStringLiteral("SELECT CONTA FROM CONTAS ORDER BY CONTA"));
+        const TResultado r =
+            DMDaEmpresa().Banco.Consulta(QStringLiteral("SELECT CONTA FROM CONTAS ORDER BY CONTA"));
         mContas.clear();
         for (const QVariantList& l : r.linhas)
             mContas << l.at(0).toString().trimmed();
@@ -97,10 +99,7 @@ void TListagemDeChequesECopias::FormShow() {
         Fecha();
         return;
     }
-    auto* completa = new QCompleter(mContas, this);
-    completa->setCaseSensitivity(Qt::CaseInsensitive);
-    mContaInicial->setCompleter(completa);
-    mContaFinal->setCompleter(completa);
+    TCompletadorDeCampo::Completa(mContas, {mContaInicial, mContaFinal});
     const bool departamentos = EmpresaAtual().UsaDepartamentos;
     mDepartamento->setVisible(departamentos);
     mRotuloDepartamento->setVisible(departamentos);

@@ -10,10 +10,10 @@
 #include "reports/screens/CamposDasContas.h"
 #include "sessao/SessaoAtual.h"
 #include "system/DMPrincipal.h"
+#include "ui/CompletadorDeCampo.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCompleter>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -80,10 +80,11 @@ QStringList TEscolhaDasContas::Escolhidas() const {
 // Extract screen
 
 TListagemDoRazaoAnalitico::TListagemDoRazaoAnalitico(const TItemDoMenu& item, QWidget* parent)
-    : TFormRelatorio(item, QStringLiteral("Extratos"),
-                     QStringLiteral("Aqui você pode obter uma listagem do extrato de conta corrente normal ou "
-                                    "conciliado. Escolha o período desejado, os outros campos são opcionais."),
-                     parent) {
+    : TFormRelatorio(
+          item, QStringLiteral("Extratos"),
+          QStringLiteral("Aqui você pode obter uma listagem do extrato de conta corrente normal ou "
+                         "conciliado. Escolha o período desejado, os outros campos são opcionais."),
+          parent) {
     mPaginas = new QTabWidget;
     CamposDoRelatorio()->addRow(mPaginas);
 
@@ -201,9 +202,7 @@ void TListagemDoRazaoAnalitico::FormShow() {
         QStringList historicos;
         for (const QVariantList& l : h.linhas)
             historicos << l.at(0).toString().trimmed();
-        auto* completa = new QCompleter(historicos, mDescricaoHistorico);
-        completa->setCaseSensitivity(Qt::CaseInsensitive);
-        mDescricaoHistorico->setCompleter(completa);
+        TCompletadorDeCampo::Completa(historicos, {mDescricaoHistorico});
         CamposDasContas::Completa(mContas, {mContaInicial, mContaFinal});
     } catch (const TErro&) {
         MostraMensagem(QStringLiteral("Nao Consegui Abrir os Arquivos"));

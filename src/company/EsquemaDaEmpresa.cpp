@@ -403,17 +403,19 @@ void GaranteIndices(TBancoDeDados& banco) {
     for (const QString& t : tabelas)
         parametros << t;
     parametros += parametros;
-    const QString lista = QStringList(QList<QString>(tabelas.size(), QStringLiteral("?"))).join(QLatin1Char(','));
+    const QString lista =
+        QStringList(QList<QString>(tabelas.size(), QStringLiteral("?"))).join(QLatin1Char(','));
     const TResultado r = banco.Consulta(
-        QStringLiteral("SELECT 'C', TRIM(RDB$RELATION_NAME), TRIM(RDB$FIELD_NAME), CAST('' AS VARCHAR(63)), 0, "
-                       "CAST(1 AS DOUBLE PRECISION) FROM RDB$RELATION_FIELDS "
-                       "WHERE RDB$RELATION_NAME IN (%1) "
-                       "UNION ALL "
-                       "SELECT 'I', TRIM(I.RDB$RELATION_NAME), TRIM(S.RDB$FIELD_NAME), TRIM(I.RDB$INDEX_NAME), "
-                       "S.RDB$FIELD_POSITION, COALESCE(I.RDB$STATISTICS, 0) FROM RDB$INDICES I "
-                       "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = I.RDB$INDEX_NAME "
-                       "WHERE I.RDB$RELATION_NAME IN (%1) AND COALESCE(I.RDB$INDEX_INACTIVE, 0) = 0 "
-                       "AND COALESCE(I.RDB$INDEX_TYPE, 0) = 0 ORDER BY 1, 2, 4, 5")
+        QStringLiteral(
+            "SELECT 'C', TRIM(RDB$RELATION_NAME), TRIM(RDB$FIELD_NAME), CAST('' AS VARCHAR(63)), 0, "
+            "CAST(1 AS DOUBLE PRECISION) FROM RDB$RELATION_FIELDS "
+            "WHERE RDB$RELATION_NAME IN (%1) "
+            "UNION ALL "
+            "SELECT 'I', TRIM(I.RDB$RELATION_NAME), TRIM(S.RDB$FIELD_NAME), TRIM(I.RDB$INDEX_NAME), "
+            "S.RDB$FIELD_POSITION, COALESCE(I.RDB$STATISTICS, 0) FROM RDB$INDICES I "
+            "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = I.RDB$INDEX_NAME "
+            "WHERE I.RDB$RELATION_NAME IN (%1) AND COALESCE(I.RDB$INDEX_INACTIVE, 0) = 0 "
+            "AND COALESCE(I.RDB$INDEX_TYPE, 0) = 0 ORDER BY 1, 2, 4, 5")
             .arg(lista),
         parametros);
     QHash<QString, QSet<QString>> colunasDaTabela;
@@ -474,10 +476,19 @@ QString AnoMesSql(const QString& data) {
 }
 
 // Adds `valor` (an expression over the trigger's row) to the month of `conta`/`data`.
+// Two workstations storing the first entry of an account's month at the same moment both
+// find no row and insert it: the second insert waits for the first transaction and, once
+// it commits, is refused as a repeated key; the row is then there to add to (these
+// transactions read what is committed), so the refusal never reaches the operation.
 QString SomaNoMes(const QString& conta, const QString& data, const QString& valor) {
-    return QStringLiteral("    UPDATE SOMAMENSAL SET VALOR = VALOR + %3 WHERE CONTA = %1 AND ANOMES = %2;\n"
-                          "    IF (ROW_COUNT = 0) THEN\n"
-                          "      INSERT INTO SOMAMENSAL (CONTA, ANOMES, VALOR) VALUES (%1, %2, %3);\n")
+    return QStringLiteral(
+               "    UPDATE SOMAMENSAL SET VALOR = VALOR + %3 WHERE CONTA = %1 AND ANOMES = %2;\n"
+               "    IF (ROW_COUNT = 0) THEN\n"
+               "    BEGIN\n"
+               "      INSERT INTO SOMAMENSAL (CONTA, ANOMES, VALOR) VALUES (%1, %2, %3);\n"
+               "      WHEN GDSCODE unique_key_violation DO\n"
+               "        UPDATE SOMAMENSAL SET VALOR = VALOR + %3 WHERE CONTA = %1 AND ANOMES = %2;\n"
+               "    END\n")
         .arg(conta, AnoMesSql(data), valor);
 }
 
@@ -573,14 +584,28 @@ void RefazSomasMensais(TTransacao& tr, const QString& conta) {
 }
 
 void GaranteSomasMensais(TBancoDeDados& banco) {
-    const TResultado r = banco.Consulta(QStringLiteral(
-        "SELECT (SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'MOVT1'), "
-        "(SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'SOMAMENSAL'), "
-        "(SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'MOVT1_SOMAMENSAL' "
-        "AND COALESCE(RDB$TRIGGER_INACTIVE, 0) = 0) FROM RDB$DATABASE"));
+    const TResultado r = banco.Consulta(
+        QStringLiteral("SELECT (SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'MOVT1'), "
+                       "(SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'SOMAMENSAL'), "
+                       "(SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'MOVT1_SOMAMENSAL' "
+                       "AND COALESCE(RDB$TRIGGER_INACTIVE, 0) = 0), "
+                       "(SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'MOVT1_SOMAMENSAL' "
+                       "AND RDB$TRIGGER_SOURCE CONTAINING 'unique_key_violation') FROM RDB$DATABASE"));
     const QVariantList& l = r.linhas.first();
-    if (l.at(0).toInt() == 0 || (l.at(1).toInt() > 0 && l.at(2).toInt() > 0))
+    if (l.at(0).toInt() == 0)
         return;
+    if (l.at(1).toInt() > 0 && l.at(2).toInt() > 0) {
+        // A trigger of an earlier version, without the answer to two first entries of a
+        // month at once: the same sums, so only its body changes.
+        if (l.at(3).toInt() == 0) {
+            try {
+                banco.ExecutaComAutoCommit(ComandoDoGatilho());
+            } catch (const TErro&) {
+                // A user the engine does not let change it: the next opening tries again.
+            }
+        }
+        return;
+    }
     if (l.at(1).toInt() == 0)
         banco.ExecutaComAutoCommit(
             QStringLiteral("CREATE TABLE SOMAMENSAL (CONTA VARCHAR(13) CHARACTER SET WIN1252 NOT NULL, "

@@ -24,8 +24,6 @@ TDMMovimento& DMMovimento() {
 
 namespace {
 
-constexpr long kChaveRepetida = 335544665L; // the engine's unique key violation
-
 // The account view: the entry columns the screens use (the remark stays in the
 // single-entry set), in the view's order. The computed columns are added to the rows
 // read (ColunasCalculadas): worked out here they cost a fraction of what the
@@ -557,7 +555,8 @@ TDinheiro TDMMovimento::GravaLancamento(TClssMovtoDiario& registro) {
     if (linhas > mIdsReservados.size()) {
         const int faltam = linhas - int(mIdsReservados.size());
         const qint64 primeiro =
-            ProximosIdentificadores(Banco(), {{QStringLiteral("MOVT2"), QStringLiteral("IDSUBMOVTO"), faltam}},
+            ProximosIdentificadores(Banco(),
+                                    {{QStringLiteral("MOVT2"), QStringLiteral("IDSUBMOVTO"), faltam}},
                                     TModoDoContador::Empresa)
                 .first();
         for (int i = 0; i < faltam; ++i)
@@ -569,25 +568,14 @@ TDinheiro TDMMovimento::GravaLancamento(TClssMovtoDiario& registro) {
     // account gets more attempts to find them free.
     constexpr int kTentativas = 24;
     TDinheiro depois;
-    for (int vez = 1;; ++vez) {
-        try {
-            Banco().ExecutaOperacao(
-                [&](TTransacao& tr) {
-                    mProximoReservado = 0;
-                    Insere(tr, l, partes);
-                    // The balance goes last: its row is the one other workstations wait for.
-                    depois = SomaAoSaldo(tr, l.Conta, l.Valor);
-                },
-                kTentativas);
-            break;
-        } catch (const TErro& e) {
-            // Two workstations storing the first entry of an account's month at the same
-            // moment both insert its month sum: the one refused finds the row on the
-            // next attempt and adds to it.
-            if (vez >= 3 || e.Codigo() != kChaveRepetida || !e.Mensagem().contains(QLatin1String("SOMAMENSAL")))
-                throw;
-        }
-    }
+    Banco().ExecutaOperacao(
+        [&](TTransacao& tr) {
+            mProximoReservado = 0;
+            Insere(tr, l, partes);
+            // The balance goes last: its row is the one other workstations wait for.
+            depois = SomaAoSaldo(tr, l.Conta, l.Valor);
+        },
+        kTentativas);
     mIdsReservados.clear();
     if (mAberto)
         mLancamento = l;
@@ -716,7 +704,9 @@ TDinheiro TDMMovimento::SomaAoSaldo(const QString& conta, const TDinheiro& valor
 
 TDinheiro TDMMovimento::SaldoDaConta(const QString& conta) {
     return TDinheiro::DeVariant(
-        Banco().Consulta(QStringLiteral("SELECT FIRST 1 SALDO FROM CONTAS WHERE CONTA = ?"), {conta}).Escalar());
+        Banco()
+            .Consulta(QStringLiteral("SELECT FIRST 1 SALDO FROM CONTAS WHERE CONTA = ?"), {conta})
+            .Escalar());
 }
 
 TDinheiro TDMMovimento::SaldoAnterior(const QString& conta, const QDate& data) {

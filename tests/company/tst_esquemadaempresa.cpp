@@ -15,6 +15,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <thread>
 
 namespace {
 
@@ -94,11 +97,66 @@ private slots:
         delete mAmbiente;
     }
 
+    // Two workstations storing the first entry of an account's month at the same moment:
+    // the second waits for the first one's month sum and, once it is committed, adds to
+    // it instead of failing on the repeated key. A file whose trigger came from an earlier
+    // version gets this one when it is opened.
+    void somaDoMesComDuasEstacoesAoMesmoTempo() {
+        const QString arquivo = mDir.filePath("KWLxxx.FDB");
+        TBancoDeDados a, b;
+        a.Conecta(arquivo, TCredenciais{});
+        b.Conecta(arquivo, TCredenciais{});
+        a.ExecutaComAutoCommit(
+            "CREATE OR ALTER TRIGGER MOVT1_SOMAMENSAL FOR MOVT1 ACTIVE AFTER INSERT OR UPDATE OR DELETE "
+            "POSITION 10 AS\n"
+            "BEGIN\n"
+            "  IF (NOT DELETING AND NEW.CONTA IS NOT NULL AND NEW.VALOR IS NOT NULL) THEN\n"
+            "  BEGIN\n"
+            "    UPDATE SOMAMENSAL SET VALOR = VALOR + NEW.VALOR WHERE CONTA = NEW.CONTA AND ANOMES = "
+            "EXTRACT(YEAR FROM NEW.DATA) * 100 + EXTRACT(MONTH FROM NEW.DATA);\n"
+            "    IF (ROW_COUNT = 0) THEN\n"
+            "      INSERT INTO SOMAMENSAL (CONTA, ANOMES, VALOR) VALUES (NEW.CONTA, "
+            "EXTRACT(YEAR FROM NEW.DATA) * 100 + EXTRACT(MONTH FROM NEW.DATA), NEW.VALOR);\n"
+            "  END\n"
+            "END");
+        EsquemaDaEmpresa::GaranteSomasMensais(a);
+        a.Desconecta();
+        a.Conecta(arquivo, TCredenciais{});
+
+        const QString insere =
+            "INSERT INTO MOVT1 (IDMOVTO, CONTA, DATA, VALOR) VALUES (?, 'CORRIDA', '2031-05-10', ?)";
+        TTransacao primeira(a);
+        primeira.Executa(insere, {90001, 10.25});
+        QString erroDaSegunda = "não terminou";
+        std::thread segunda([&] {
+            try {
+                b.ExecutaOperacao([&](TTransacao& tr) { tr.Executa(insere, {90002, 2.5}); }, 1);
+                erroDaSegunda.clear();
+            } catch (const TErro& e) {
+                erroDaSegunda = e.Mensagem();
+            }
+        });
+        // The second one is waiting for the month sum the first one inserted.
+        QThread::msleep(700);
+        primeira.Commit();
+        segunda.join();
+        QCOMPARE(erroDaSegunda, QString());
+        QCOMPARE(a.Consulta("SELECT CAST(VALOR AS VARCHAR(20)) FROM SOMAMENSAL WHERE CONTA = 'CORRIDA' "
+                            "AND ANOMES = 203105")
+                     .Escalar()
+                     .toString(),
+                 QStringLiteral("12.7500"));
+        QCOMPARE(EmpresaDeTeste::SomasMensaisErradas(a), QStringList());
+        a.ExecutaComAutoCommit("DELETE FROM MOVT1 WHERE CONTA = 'CORRIDA'");
+        QCOMPARE(EmpresaDeTeste::SomasMensaisErradas(a), QStringList());
+    }
+
     void tabelasChavesEDominios() {
         TBancoDeDados& b = *mBancos.at(0);
-        QCOMPARE(EmpresaDeTeste::Tabelas(b),
-                 (QStringList{"CADEMP", "CONSULTACNPJ", "CONTAS", "DEPARTAMENTOS", "DETAL", "FILIAIS", "GERAID", "MOVT1",
-                              "MOVT2", "PARTICIPANTES", "SOMAMENSAL", "TIPOS", "VERSAODOBANCODADOS"}));
+        QCOMPARE(
+            EmpresaDeTeste::Tabelas(b),
+            (QStringList{"CADEMP", "CONSULTACNPJ", "CONTAS", "DEPARTAMENTOS", "DETAL", "FILIAIS", "GERAID",
+                         "MOVT1", "MOVT2", "PARTICIPANTES", "SOMAMENSAL", "TIPOS", "VERSAODOBANCODADOS"}));
         QCOMPARE(EmpresaDeTeste::ChavePrimaria(b, "FILIAIS"), QStringLiteral("PK_FILIAIS:IDFILIAL"));
         QCOMPARE(EmpresaDeTeste::ChavePrimaria(b, "DEPARTAMENTOS"),
                  QStringLiteral("PK_DEPARTAMENTOS:IDDEPARTAMENTO"));
@@ -251,12 +309,14 @@ private slots:
     void nomeDoParticipanteTemVinteCaracteres() {
         TBancoDeDados& b = *mBancos.at(1);
         const QString vinte(20, QLatin1Char('N'));
-        b.ExecutaComAutoCommit("INSERT INTO PARTICIPANTES (IDPARTICIPANTE, COD_PART, NOME) VALUES (50, 'X', ?)", {vinte});
+        b.ExecutaComAutoCommit(
+            "INSERT INTO PARTICIPANTES (IDPARTICIPANTE, COD_PART, NOME) VALUES (50, 'X', ?)", {vinte});
         QCOMPARE(b.Consulta("SELECT NOME FROM PARTICIPANTES WHERE IDPARTICIPANTE = 50").Escalar().toString(),
                  vinte);
         QVERIFY_THROWS_EXCEPTION(
-            TErro, b.ExecutaComAutoCommit("INSERT INTO PARTICIPANTES (IDPARTICIPANTE, COD_PART, NOME) VALUES (51, 'Y', ?)",
-                             {vinte + "N"}));
+            TErro, b.ExecutaComAutoCommit(
+                       "INSERT INTO PARTICIPANTES (IDPARTICIPANTE, COD_PART, NOME) VALUES (51, 'Y', ?)",
+                       {vinte + "N"}));
         b.ExecutaComAutoCommit("DELETE FROM PARTICIPANTES WHERE IDPARTICIPANTE = 50");
     }
 

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
@@ -22,9 +23,63 @@ const char* const kMolduraFechando = "tesoraMolduraFechando";
 QMdiSubWindow* MolduraDe(const QWidget* tela) {
     return qobject_cast<QMdiSubWindow*>(tela->parentWidget());
 }
+
+// The button of `tela` whose mnemonic is `tecla` (Alt+that letter), shown and enabled;
+// nullptr when none.
+QAbstractButton* BotaoDoMnemonico(const TFormBasico* tela, int tecla) {
+    const QList<QAbstractButton*> botoes = tela->findChildren<QAbstractButton*>();
+    for (QAbstractButton* b : botoes) {
+        if (!b->isVisible() || !b->isEnabled() || b->window() != tela->window())
+            continue;
+        const QKeySequence mnemonico = QKeySequence::mnemonic(b->text());
+        if (!mnemonico.isEmpty() && mnemonico[0].key() == Qt::Key(tecla))
+            return b;
+    }
+    return nullptr;
+}
+
+// Alt+letter typed in a screen goes to the screen's own button with that mnemonic before
+// the main window's menu bar takes it: "&Cancela" of the entry screens and "&Caixa e
+// Bancos" of the menu share Alt+C, and Qt gives an ambiguous letter to the menu. The key
+// is claimed in its shortcut stage (so no shortcut runs) and pressed when it arrives.
+class TMnemonicosDasTelas : public QObject {
+public:
+    static void Instala() {
+        static TMnemonicosDasTelas* filtro = nullptr;
+        if (!filtro && qApp) {
+            filtro = new TMnemonicosDasTelas(qApp);
+            qApp->installEventFilter(filtro);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() != QEvent::ShortcutOverride && evento->type() != QEvent::KeyPress)
+            return false;
+        auto* k = static_cast<QKeyEvent*>(evento);
+        if ((k->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier || !objeto->isWidgetType())
+            return false;
+        const TFormBasico* tela = nullptr;
+        for (QWidget* w = static_cast<QWidget*>(objeto); w && !tela; w = w->parentWidget())
+            tela = qobject_cast<const TFormBasico*>(w);
+        QAbstractButton* botao = tela ? BotaoDoMnemonico(tela, k->key()) : nullptr;
+        if (!botao)
+            return false;
+        k->accept();
+        // Pressed where the focus is, as a click of the button: the field being typed in
+        // is not left (and not checked on leaving) for it.
+        if (evento->type() == QEvent::KeyPress)
+            botao->animateClick();
+        return true;
+    }
+
+private:
+    using QObject::QObject;
+};
 } // namespace
 
 TFormBasico::TFormBasico(QWidget* parent) : QWidget(parent) {
+    TMnemonicosDasTelas::Instala();
     setAttribute(Qt::WA_DeleteOnClose);
     QFont fonte = font();
     fonte.setFamily(FamiliaDaFonte);

@@ -8,6 +8,8 @@
 //  - Enter moves to the next field (a push button under the focus is clicked instead;
 //    multi-line text boxes and other controls that use Enter keep it);
 //  - Esc closes the screen when DefineFechaComEsc(true) was called;
+//  - Alt+letter presses the screen's button with that mnemonic even when the main
+//    window's menu uses the same letter ("&Cancela" and "&Caixa e Bancos");
 //  - the screen frees itself when closed, together with its frame in the document area;
 //    a register row with unsaved changes is offered for writing first (PodeFechar);
 //  - on activation the frame is maximized again.

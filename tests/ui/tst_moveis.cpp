@@ -37,9 +37,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -238,6 +240,47 @@ private slots:
         QTest::keyClick(tela->mCampo1, Qt::Key_Escape);
         Processa();
         QVERIFY(vigia.isNull());
+    }
+
+    // A screen's Alt+letter belongs to its own buttons before the main menu: in the main
+    // window, Alt+C is "&Caixa e Bancos" in the menu and "&Cancela" on the entry screens;
+    // with the focus in a screen it presses "Cancela". A letter no button of the screen
+    // can take still opens its menu.
+    void altDaTelaAntesDoMenu() {
+        QMainWindow principal;
+        QMenu* caixa = principal.menuBar()->addMenu(QStringLiteral("&Caixa e Bancos"));
+        caixa->addAction(QStringLiteral("&Movimento"));
+        auto* area = new QMdiArea;
+        principal.setCentralWidget(area);
+        principal.resize(800, 600);
+        principal.show();
+        QApplication::setActiveWindow(&principal);
+        QVERIFY(QTest::qWaitForWindowActive(&principal));
+        auto* tela = new TTelaDeTeste;
+        auto* cancela = new QPushButton(QStringLiteral("&Cancela"), tela->Corpo());
+        tela->Corpo()->layout()->addWidget(cancela);
+        int cancelados = 0;
+        connect(cancela, &QPushButton::clicked, [&] { ++cancelados; });
+        QMdiSubWindow* moldura = area->addSubWindow(tela);
+        moldura->show();
+        Processa();
+        tela->mCampo1->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), tela->mCampo1);
+
+        QTest::keyClick(tela->mCampo1, Qt::Key_C, Qt::AltModifier);
+        QTRY_COMPARE(cancelados, 1);
+        QVERIFY(!QApplication::activePopupWidget());
+        QVERIFY(!caixa->isVisible());
+        QTest::keyClick(tela->mCampo1, Qt::Key_O, Qt::AltModifier);
+        QTRY_COMPARE(tela->mCliques, 1);
+        // A hidden or disabled button gives its letter back to the menu.
+        cancela->setEnabled(false);
+        tela->mCampo1->setFocus();
+        QTest::keyClick(tela->mCampo1, Qt::Key_C, Qt::AltModifier);
+        QTRY_VERIFY(caixa->isVisible());
+        QCOMPARE(cancelados, 1);
+        caixa->hide();
+        Processa();
     }
 
     void barraSemTextoEscondeOIcone() {

@@ -232,9 +232,12 @@ TBancoDeDados& TDMMovimento::Banco() const {
 bool TDMMovimento::AbreMovimento() {
     TCursorOcupado ocupado;
     try {
+        // The tables answer without a row read: Firebird does not see through a false
+        // condition ("WHERE 1 = 0" reads the whole table, seconds on a large company),
+        // while FIRST 0 stops before the first row.
         TTransacao tr(Banco(), TModoTransacao::Leitura);
-        tr.Consulta(QStringLiteral("SELECT IDMOVTO FROM MOVT1 WHERE 1 = 0"));
-        tr.Consulta(QStringLiteral("SELECT IDSUBMOVTO FROM MOVT2 WHERE 1 = 0"));
+        tr.Consulta(QStringLiteral("SELECT FIRST 0 IDMOVTO FROM MOVT1"));
+        tr.Consulta(QStringLiteral("SELECT FIRST 0 IDSUBMOVTO FROM MOVT2"));
         tr.Commit();
         if (mLancamento)
             mLancamento = LeLancamento(mLancamento->IdMovto);

@@ -24,6 +24,39 @@ private slots:
         SessaoAtual().NomeDoUsuario = QStringLiteral("MARIA     ");
     }
 
+    // Opening the ledger checks its tables without reading them: on a company with many
+    // entries it must cost the same few pages as on an empty one (a false condition in
+    // Firebird 3 still reads every row, seconds and the whole page cache on a large
+    // company, at every entry screen and every command-line entry).
+    void abrirOMovimentoNaoLeOsLancamentos() {
+        TEmpresaDoMovimento f;
+        auto paginas = [&] {
+            return f.Banco()
+                .Consulta("SELECT I.MON$PAGE_FETCHES FROM MON$ATTACHMENTS A JOIN MON$IO_STATS I ON "
+                          "I.MON$STAT_ID = A.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION")
+                .Escalar()
+                .toLongLong();
+        };
+        auto custo = [&] {
+            const qint64 antes = paginas();
+            [&] { QVERIFY(f.mov->AbreMovimento()); }();
+            return paginas() - antes;
+        };
+        const qint64 vazio = custo();
+        f.Banco().ExecutaOperacao([](TTransacao& tr) {
+            tr.Executa("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN "
+                       "WHILE (I < 20000) DO BEGIN I = I + 1; "
+                       "INSERT INTO MOVT1 (IDMOVTO, CONTA, DATA, VALOR) VALUES (900000 + :I, 'CX', "
+                       "'2026-03-02', 1); "
+                       "INSERT INTO MOVT2 (IDSUBMOVTO, IDMOVTO, VALOR) VALUES (900000 + :I, 900000 + :I, 1); "
+                       "END END");
+        });
+        const qint64 cheio = custo();
+        QVERIFY2(cheio < vazio + 200,
+                 qPrintable(
+                     QStringLiteral("%1 páginas com 20000 lançamentos, %2 sem eles").arg(cheio).arg(vazio)));
+    }
+
     void gravaAlteraEliminaMantemSaldo() {
         TInteracaoRoteirizada porta;
         TEmpresaDoMovimento f;
@@ -239,14 +272,15 @@ private slots:
         auto confere = [&](const char* passo) {
             // Independent sums of the entries, per account and month.
             QMap<QString, TDinheiro> esperado;
-            const TResultado somas = f.Banco().Consulta(QStringLiteral(
-                "SELECT CONTA, EXTRACT(YEAR FROM DATA), EXTRACT(MONTH FROM DATA), "
-                "SUM(CAST(VALOR AS NUMERIC(18,4))) FROM MOVT1 GROUP BY 1, 2, 3"));
+            const TResultado somas = f.Banco().Consulta(
+                QStringLiteral("SELECT CONTA, EXTRACT(YEAR FROM DATA), EXTRACT(MONTH FROM DATA), "
+                               "SUM(CAST(VALOR AS NUMERIC(18,4))) FROM MOVT1 GROUP BY 1, 2, 3"));
             for (const QVariantList& l : somas.linhas) {
                 const TDinheiro v = TDinheiro::DeVariant(l.at(3));
                 if (!v.Zero())
-                    esperado.insert(QStringLiteral("%1 %2").arg(l.at(0).toString()).arg(
-                                        l.at(1).toInt() * 100 + l.at(2).toInt()),
+                    esperado.insert(QStringLiteral("%1 %2")
+                                        .arg(l.at(0).toString())
+                                        .arg(l.at(1).toInt() * 100 + l.at(2).toInt()),
                                     v);
             }
             QMap<QString, TDinheiro> guardado;
@@ -310,8 +344,9 @@ private slots:
         f.Banco().ExecutaOperacao([&](TTransacao& tr) {
             tr.Executa(QStringLiteral("UPDATE MOVT1 SET CONTA = 'BB' WHERE IDMOVTO = ?"), {b});
             tr.Executa(QStringLiteral("INSERT INTO MOVT1 (IDMOVTO, CONTA, VALOR) VALUES (9001, 'CX', 7.5)"));
-            tr.Executa(QStringLiteral("INSERT INTO MOVT1 (IDMOVTO, CONTA, DATA, VALOR) VALUES (9002, 'CX', ?, 3)"),
-                       {QDate(2026, 4, 1)});
+            tr.Executa(
+                QStringLiteral("INSERT INTO MOVT1 (IDMOVTO, CONTA, DATA, VALOR) VALUES (9002, 'CX', ?, 3)"),
+                {QDate(2026, 4, 1)});
             tr.Executa(QStringLiteral("DELETE FROM MOVT1 WHERE IDMOVTO = 9002"));
         });
         QVERIFY(f.mov->AtualizaSaldos());

@@ -3,6 +3,7 @@
 #include "common/Dinheiro.h"
 #include "common/Erro.h"
 #include "common/Rotinas.h"
+#include "company/EsquemaDaEmpresa.h"
 #include "db/BancoDeDados.h"
 #include "reports/CondicaoDaConsulta.h"
 #include "reports/DMRelatorios.h"
@@ -22,9 +23,8 @@ void PreparaExtrato(TDMRelatorios& modulo, TBancoDeDados& banco, bool usaDeparta
     if (!ColunaDeDataValida(p.ColunaData))
         throw TErro(QStringLiteral("Erro: coluna de data inválida para o extrato: ") + p.ColunaData);
     // The keying date carries the time: the period compares its day.
-    const QString d = p.ColunaData == QLatin1String("DIGITACAO")
-                          ? QStringLiteral("CAST(M.DIGITACAO AS DATE)")
-                          : QStringLiteral("M.") + p.ColunaData;
+    const QString d = p.ColunaData == QLatin1String("DIGITACAO") ? QStringLiteral("CAST(M.DIGITACAO AS DATE)")
+                                                                 : QStringLiteral("M.") + p.ColunaData;
     const QString historico = p.Historico.trimmed().toUpper();
     const QString tipo = p.TipoLancamento.trimmed();
     const bool filtraSaldo = !historico.isEmpty() || !tipo.isEmpty();
@@ -49,32 +49,52 @@ void PreparaExtrato(TDMRelatorios& modulo, TBancoDeDados& banco, bool usaDeparta
     noPeriodo.parametros = {p.DataInicial, p.DataFinal};
     noPeriodo.E(depto);
     noPeriodo.E(conciliadosNoSaldo);
+    // The balance before the period. By entry date over all of an account's entries it
+    // comes from the month sums kept with the entries, plus the entries of the first
+    // month before its first day: the same exact sum, without reading the account's
+    // history. By another date, a department or the reconciled entries only, from the
+    // entries themselves.
+    TCondicao saldoAntes;
+    if (d == QLatin1String("M.DATA") && depto.sql.isEmpty() && conciliadosNoSaldo.sql.isEmpty()) {
+        const QDate inicio = p.DataInicial.isValid() ? p.DataInicial : QDate(1900, 1, 1);
+        saldoAntes.sql =
+            QStringLiteral("(COALESCE((SELECT SUM(S.VALOR) FROM SOMAMENSAL S WHERE S.CONTA = CadContas.CONTA "
+                           "AND S.ANOMES > 0 AND S.ANOMES < ?), 0) + COALESCE((SELECT SUM(CAST(M.VALOR AS "
+                           "NUMERIC(18,4))) FROM MOVT1 M WHERE M.CONTA = CadContas.CONTA AND M.DATA >= ? "
+                           "AND M.DATA < ?), 0))");
+        saldoAntes.parametros = {EsquemaDaEmpresa::AnoMesDaData(inicio),
+                                 QDate(inicio.year(), inicio.month(), 1), inicio};
+    } else {
+        saldoAntes.sql = QStringLiteral("COALESCE((SELECT SUM(M.VALOR) FROM MOVT1 M WHERE ") + antes.sql +
+                         QStringLiteral("), 0)");
+        saldoAntes.parametros = antes.parametros;
+    }
     const TCondicao contas = CondicaoDasContas(p, QStringLiteral("CadContas.CONTA"));
-    QVariantList parametros = antes.parametros;
+    QVariantList parametros = saldoAntes.parametros;
     parametros += contas.parametros;
-    parametros += antes.parametros;
+    parametros += saldoAntes.parametros;
     parametros += noPeriodo.parametros;
     // A sum that is only floating dust counts as zero.
-    const TResultado rc = banco.Consulta(
-        QStringLiteral("SELECT CadContas.CONTA, CadContas.AGENCIA, CadContas.BANCO, "
-                       "(SELECT SUM(M.VALOR) FROM MOVT1 M WHERE ") +
-            antes.sql + QStringLiteral(") AS SALDOANT FROM CONTAS CadContas WHERE 1 = 1") + contas.sql +
-            QStringLiteral(" AND (ABS(COALESCE((SELECT SUM(M.VALOR) FROM MOVT1 M WHERE ") + antes.sql +
-            QStringLiteral("), 0)) >= 0.005 OR EXISTS (SELECT 1 FROM MOVT1 M WHERE ") + noPeriodo.sql +
-            QStringLiteral(")) ORDER BY 2, 1"),
-        parametros);
+    const TResultado rc =
+        banco.Consulta(QStringLiteral("SELECT CadContas.CONTA, CadContas.AGENCIA, CadContas.BANCO, ") +
+                           saldoAntes.sql + QStringLiteral(" AS SALDOANT FROM CONTAS CadContas WHERE 1 = 1") +
+                           contas.sql + QStringLiteral(" AND (ABS(") + saldoAntes.sql +
+                           QStringLiteral(") >= 0.005 OR EXISTS (SELECT 1 FROM MOVT1 M WHERE ") +
+                           noPeriodo.sql + QStringLiteral(")) ORDER BY 2, 1"),
+                       parametros);
 
     TConjuntoDeDados& cdsContas = *modulo.Conjunto(TDMRelatorios::CDSAuxMovDiarioRelatorios2).Dados;
     cdsContas = TConjuntoDeDados(TDMRelatorios::CDSAuxMovDiarioRelatorios2,
                                  {QStringLiteral("CONTA"), QStringLiteral("AGENCIA"), QStringLiteral("BANCO"),
                                   QStringLiteral("SaldoAnt")});
     for (int i = 0; i < rc.linhas.size(); ++i) {
-        const TDinheiro saldo = filtraSaldo ? TDinheiro()
-                                            : TDinheiro::DeVariant(rc.Valor(i, QStringLiteral("SALDOANT")))
-                                                  .Arredondado(2);
+        const TDinheiro saldo =
+            filtraSaldo ? TDinheiro()
+                        : TDinheiro::DeVariant(rc.Valor(i, QStringLiteral("SALDOANT"))).Arredondado(2);
         cdsContas.AdicionaLinha(QVariantList{rc.Valor(i, QStringLiteral("CONTA")).toString(),
                                              rc.Valor(i, QStringLiteral("AGENCIA")).toString(),
-                                             rc.Valor(i, QStringLiteral("BANCO")).toString(), saldo.ParaDouble()});
+                                             rc.Valor(i, QStringLiteral("BANCO")).toString(),
+                                             saldo.ParaDouble()});
     }
 
     // 2. Entries of the period.
@@ -90,8 +110,9 @@ void PreparaExtrato(TDMRelatorios& modulo, TBancoDeDados& banco, bool usaDeparta
         e.E(QStringLiteral("M.TIPOLANC STARTING WITH ?"), {tipo});
     if (!historico.isEmpty()) {
         if (p.ParteDoHistorico)
-            e.E(QStringLiteral("POSITION(CAST(? AS VARCHAR(250)) IN UPPER(COALESCE(M.HISTORICO, '')) || ' ' || "
-                               "UPPER(COALESCE(M.NOMINAL, ''))) > 0"),
+            e.E(QStringLiteral(
+                    "POSITION(CAST(? AS VARCHAR(250)) IN UPPER(COALESCE(M.HISTORICO, '')) || ' ' || "
+                    "UPPER(COALESCE(M.NOMINAL, ''))) > 0"),
                 {historico});
         else
             e.E(QStringLiteral("UPPER(M.HISTORICO) STARTING WITH ?"), {historico});
@@ -114,14 +135,15 @@ void PreparaExtrato(TDMRelatorios& modulo, TBancoDeDados& banco, bool usaDeparta
         e.parametros);
 
     TConjuntoDeDados& cds = *modulo.Conjunto(TDMRelatorios::CDSAuxMovDiarioRelatorios).Dados;
-    cds = TConjuntoDeDados(
-        TDMRelatorios::CDSAuxMovDiarioRelatorios,
-        {QStringLiteral("MVCONTA"), QStringLiteral("Conta"), QStringLiteral("ContaeMes"),
-         QStringLiteral("ContaeDia"), QStringLiteral("Data"), QStringLiteral("Liberacao"),
-         QStringLiteral("CONCILIACA"), QStringLiteral("DIGITACAO"), QStringLiteral("Historico"),
-         QStringLiteral("NOMINAL"), QStringLiteral("Observacao"), QStringLiteral("TIPOLANC"),
-         QStringLiteral("DescricaoTipo"), QStringLiteral("VlrEntrada"), QStringLiteral("VlrSaida"),
-         QStringLiteral("VALOR"), QStringLiteral("DebCred"), QStringLiteral("IDMOVTO"), QStringLiteral("mSaldo")});
+    cds = TConjuntoDeDados(TDMRelatorios::CDSAuxMovDiarioRelatorios,
+                           {QStringLiteral("MVCONTA"), QStringLiteral("Conta"), QStringLiteral("ContaeMes"),
+                            QStringLiteral("ContaeDia"), QStringLiteral("Data"), QStringLiteral("Liberacao"),
+                            QStringLiteral("CONCILIACA"), QStringLiteral("DIGITACAO"),
+                            QStringLiteral("Historico"), QStringLiteral("NOMINAL"),
+                            QStringLiteral("Observacao"), QStringLiteral("TIPOLANC"),
+                            QStringLiteral("DescricaoTipo"), QStringLiteral("VlrEntrada"),
+                            QStringLiteral("VlrSaida"), QStringLiteral("VALOR"), QStringLiteral("DebCred"),
+                            QStringLiteral("IDMOVTO"), QStringLiteral("mSaldo")});
     const int colunaD = rl.Coluna(p.ColunaData);
     QSet<qint64> vistos; // a type code registered twice must not repeat the entry
     for (int i = 0; i < rl.linhas.size(); ++i) {
@@ -132,10 +154,10 @@ void PreparaExtrato(TDMRelatorios& modulo, TBancoDeDados& banco, bool usaDeparta
         const QString conta = rl.Valor(i, QStringLiteral("CONTADACONTA")).toString();
         const QVariant bruto = rl.linhas.at(i).at(colunaD);
         const QDate dia = bruto.typeId() == QMetaType::QDateTime ? bruto.toDateTime().date() : bruto.toDate();
-        const QString mes = dia.isValid() ? QString::number(dia.month()).leftJustified(2, QLatin1Char(' '))
-                                          : QString();
-        const QString ano = dia.isValid() ? QString::number(dia.year()).rightJustified(4, QLatin1Char('0'))
-                                          : QString();
+        const QString mes =
+            dia.isValid() ? QString::number(dia.month()).leftJustified(2, QLatin1Char(' ')) : QString();
+        const QString ano =
+            dia.isValid() ? QString::number(dia.year()).rightJustified(4, QLatin1Char('0')) : QString();
         const TDinheiro valor = TDinheiro::DeVariant(rl.Valor(i, QStringLiteral("VALOR")));
         const QString nominal = rl.Valor(i, QStringLiteral("NOMINAL")).toString();
         const QString tipoDaLinha = rl.Valor(i, QStringLiteral("TIPOLANC")).toString();
@@ -148,7 +170,8 @@ void PreparaExtrato(TDMRelatorios& modulo, TBancoDeDados& banco, bool usaDeparta
             rl.Valor(i, QStringLiteral("LIBERACAO")),
             rl.Valor(i, QStringLiteral("CONCILIACA")),
             rl.Valor(i, QStringLiteral("DIGITACAO")),
-            SemBrancosADireita(rl.Valor(i, QStringLiteral("HISTORICO")).toString()) + QLatin1Char(' ') + nominal,
+            SemBrancosADireita(rl.Valor(i, QStringLiteral("HISTORICO")).toString()) + QLatin1Char(' ') +
+                nominal,
             nominal,
             SemBrancosADireita(rl.Valor(i, QStringLiteral("OBSERVACAO")).toString()),
             tipoDaLinha,
@@ -166,19 +189,18 @@ void PreparaExtrato(TDMRelatorios& modulo, TBancoDeDados& banco, bool usaDeparta
     const TCondicao contasDoDetalhe = CondicaoDasContas(p, QStringLiteral("CONTA"));
     QVariantList pd{p.DataFinal};
     pd += contasDoDetalhe.parametros;
-    const TResultado rd = banco.Consulta(
-        QStringLiteral("SELECT * FROM DETAL WHERE DATA = ?") + contasDoDetalhe.sql +
-            QStringLiteral(" ORDER BY CONTA, DATA, IDDETALHE"),
-        pd);
+    const TResultado rd =
+        banco.Consulta(QStringLiteral("SELECT * FROM DETAL WHERE DATA = ?") + contasDoDetalhe.sql +
+                           QStringLiteral(" ORDER BY CONTA, DATA, IDDETALHE"),
+                       pd);
     TConjuntoDeDados& cdsDetalhes = *modulo.Conjunto(TDMRelatorios::CDSAuxMovDiarioRelatorios3).Dados;
     cdsDetalhes = TConjuntoDeDados(TDMRelatorios::CDSAuxMovDiarioRelatorios3, rd.colunas);
     for (const QVariantList& linha : rd.linhas)
         cdsDetalhes.AdicionaLinha(linha);
 
     // 4. The entries follow the account the template is on.
-    modulo.Conjunto(TDMRelatorios::CDSAuxMovDiarioRelatorios2).Ligacao =
-        TLigacaoMestreDetalhe{TDMRelatorios::CDSAuxMovDiarioRelatorios, QStringLiteral("CONTA"),
-                              QStringLiteral("Conta")};
+    modulo.Conjunto(TDMRelatorios::CDSAuxMovDiarioRelatorios2).Ligacao = TLigacaoMestreDetalhe{
+        TDMRelatorios::CDSAuxMovDiarioRelatorios, QStringLiteral("CONTA"), QStringLiteral("Conta")};
 }
 
 } // namespace DadosDoExtrato

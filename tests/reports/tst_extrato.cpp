@@ -142,32 +142,40 @@ void TstExtrato::initTestCase() {
     b.ExecutaComAutoCommit(QStringLiteral("DELETE FROM TIPOS"));
     int id = 0;
     for (const char* conta : {"BB", "CX", "PP", "ZZ"})
-        b.ExecutaComAutoCommit(QStringLiteral("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO, AGENCIA, BANCO) VALUES (?, ?, ?, ?, ?)"),
-                  {++id, QString::fromLatin1(conta), QStringLiteral("Conta ") + QString::fromLatin1(conta),
-                   QStringLiteral("0%1").arg(5 - id), QStringLiteral("001")});
-    for (const auto& [codigo, descricao] : {std::pair{"01.", "RECEITAS"}, std::pair{"01.01", "Vendas"},
-                                            std::pair{"02.", "DESPESAS"}, std::pair{"02.01", "Aluguel"},
-                                            std::pair{"02.02", "Energia"}})
-        b.ExecutaComAutoCommit(QStringLiteral("INSERT INTO TIPOS (IDTIPO, CODIGO, DESCRICAO) VALUES (?, ?, ?)"),
-                  {++id, QString::fromLatin1(codigo), QString::fromLatin1(descricao)});
+        b.ExecutaComAutoCommit(
+            QStringLiteral(
+                "INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO, AGENCIA, BANCO) VALUES (?, ?, ?, ?, ?)"),
+            {++id, QString::fromLatin1(conta), QStringLiteral("Conta ") + QString::fromLatin1(conta),
+             QStringLiteral("0%1").arg(5 - id), QStringLiteral("001")});
+    for (const auto& [codigo, descricao] :
+         {std::pair{"01.", "RECEITAS"}, std::pair{"01.01", "Vendas"}, std::pair{"02.", "DESPESAS"},
+          std::pair{"02.01", "Aluguel"}, std::pair{"02.02", "Energia"}})
+        b.ExecutaComAutoCommit(
+            QStringLiteral("INSERT INTO TIPOS (IDTIPO, CODIGO, DESCRICAO) VALUES (?, ?, ?)"),
+            {++id, QString::fromLatin1(codigo), QString::fromLatin1(descricao)});
     int movto = 0;
     for (const TLanc& l : kLancamentos) {
         const QDate data = D(l.data);
         const bool conciliado = QLatin1String(l.conciliado) == QLatin1String("S");
-        b.ExecutaComAutoCommit(QStringLiteral("INSERT INTO MOVT1 (IDMOVTO, CONTA, DATA, HISTORICO, NOMINAL, VALOR, TIPOLANC, "
-                                 "DEPARTAMEN, LIBERACAO, CONCILIADO, CONCILIACA, DIGITACAO) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {++movto, QString::fromLatin1(l.conta), data, QString::fromLatin1(l.historico),
-                   QString::fromLatin1(l.nominal), l.valor, QString::fromLatin1(l.tipo), QString::fromLatin1(l.depto),
-                   *l.liberacao ? D(l.liberacao) : data, conciliado ? QStringLiteral("S") : QStringLiteral("N"),
-                   conciliado ? QVariant(data.addDays(1)) : QVariant(), QDateTime(data, QTime(9, 0))});
+        b.ExecutaComAutoCommit(
+            QStringLiteral("INSERT INTO MOVT1 (IDMOVTO, CONTA, DATA, HISTORICO, NOMINAL, VALOR, TIPOLANC, "
+                           "DEPARTAMEN, LIBERACAO, CONCILIADO, CONCILIACA, DIGITACAO) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {++movto, QString::fromLatin1(l.conta), data, QString::fromLatin1(l.historico),
+             QString::fromLatin1(l.nominal), l.valor, QString::fromLatin1(l.tipo),
+             QString::fromLatin1(l.depto), *l.liberacao ? D(l.liberacao) : data,
+             conciliado ? QStringLiteral("S") : QStringLiteral("N"),
+             conciliado ? QVariant(data.addDays(1)) : QVariant(), QDateTime(data, QTime(9, 0))});
     }
-    b.ExecutaComAutoCommit(QStringLiteral("INSERT INTO DETAL (IDDETALHE, CONTA, DATA, DESCRICAO, VALOR) VALUES "
-                             "(1, 'BB', '2026-03-31', 'CHEQUES A COMPENSAR', 500)"));
-    b.ExecutaComAutoCommit(QStringLiteral("INSERT INTO DETAL (IDDETALHE, CONTA, DATA, DESCRICAO, VALOR) VALUES "
-                             "(2, 'BB', '2026-03-30', 'DIA ANTERIOR', 1)"));
-    b.ExecutaComAutoCommit(QStringLiteral("INSERT INTO DETAL (IDDETALHE, CONTA, DATA, DESCRICAO, VALOR) VALUES "
-                             "(3, 'CX', '2026-03-31', 'DINHEIRO', 24.70)"));
+    b.ExecutaComAutoCommit(
+        QStringLiteral("INSERT INTO DETAL (IDDETALHE, CONTA, DATA, DESCRICAO, VALOR) VALUES "
+                       "(1, 'BB', '2026-03-31', 'CHEQUES A COMPENSAR', 500)"));
+    b.ExecutaComAutoCommit(
+        QStringLiteral("INSERT INTO DETAL (IDDETALHE, CONTA, DATA, DESCRICAO, VALOR) VALUES "
+                       "(2, 'BB', '2026-03-30', 'DIA ANTERIOR', 1)"));
+    b.ExecutaComAutoCommit(
+        QStringLiteral("INSERT INTO DETAL (IDDETALHE, CONTA, DATA, DESCRICAO, VALOR) VALUES "
+                       "(3, 'CX', '2026-03-31', 'DINHEIRO', 24.70)"));
 }
 
 void TstExtrato::contasESaldosConferemComMovt1_data() {
@@ -179,6 +187,10 @@ void TstExtrato::contasESaldosConferemComMovt1_data() {
     ano.de = D("01/01/2026");
     ano.ate = D("31/12/2026");
     QTest::newRow("ano") << ano << QStringList{"ZZ", "PP", "CX", "BB"};
+    // From the middle of a month: the balance takes that month's earlier entries too.
+    TCaso meio = mes;
+    meio.de = D("06/03/2026");
+    QTest::newRow("do meio do mês") << meio << QStringList{"PP", "CX", "BB"};
     TCaso conciliacao = mes;
     conciliacao.normal = false;
     conciliacao.coluna = QStringLiteral("CONCILIACA");
@@ -211,7 +223,8 @@ void TstExtrato::contasESaldosConferemComMovt1() {
         const QString conta = c.Valor(i, QStringLiteral("CONTA")).toString();
         const TDinheiro esperado =
             Soma(QStringLiteral("SELECT SUM(VALOR) FROM MOVT1 WHERE CONTA = ? AND ") + caso.coluna +
-                     QStringLiteral(" < ? AND (? = 0 OR CONCILIADO = 'S') AND (CAST(? AS VARCHAR(5)) = '' OR DEPARTAMEN = ?)"),
+                     QStringLiteral(" < ? AND (? = 0 OR CONCILIADO = 'S') AND (CAST(? AS VARCHAR(5)) = '' OR "
+                                    "DEPARTAMEN = ?)"),
                  {conta, caso.de, soConciliados ? 1 : 0, depto, depto});
         QCOMPARE(TDinheiro::DeVariant(c.Valor(i, QStringLiteral("SaldoAnt"))), esperado);
     }
@@ -223,30 +236,27 @@ void TstExtrato::lancamentosDoPeriodo_data() {
     QTest::addColumn<QString>("saldoAntBB");     // "" when BB is not listed
     TCaso mes;
     QTest::newRow("mês, na ordem da data e do lançamento")
-        << mes
-        << QStringList{"ENERGIA ELETRICA", "VENDA BALCAO", "VENDA PIX", "DEPOSITO EM CHEQUE", "PAGAMENTO DE LUZ",
-                       "VENDA DE SUCATA", "CAFE E ACUCAR"}
+        << mes << QStringList{"ENERGIA ELETRICA", "VENDA BALCAO",    "VENDA PIX",    "DEPOSITO EM CHEQUE",
+                              "PAGAMENTO DE LUZ", "VENDA DE SUCATA", "CAFE E ACUCAR"}
         << QStringLiteral("700,00");
     TCaso entradas = mes;
     entradas.entradasPrimeiro = true;
-    QTest::newRow("entradas primeiro") << entradas
-                                       << QStringList{"VENDA BALCAO", "VENDA PIX", "ENERGIA ELETRICA",
-                                                      "DEPOSITO EM CHEQUE", "PAGAMENTO DE LUZ", "VENDA DE SUCATA",
-                                                      "CAFE E ACUCAR"}
-                                       << QStringLiteral("700,00");
+    QTest::newRow("entradas primeiro")
+        << entradas
+        << QStringList{"VENDA BALCAO",     "VENDA PIX",       "ENERGIA ELETRICA", "DEPOSITO EM CHEQUE",
+                       "PAGAMENTO DE LUZ", "VENDA DE SUCATA", "CAFE E ACUCAR"}
+        << QStringLiteral("700,00");
     TCaso liberacao = entradas;
     liberacao.coluna = QStringLiteral("LIBERACAO");
     QTest::newRow("entradas primeiro só vale na ordem da data")
-        << liberacao
-        << QStringList{"ENERGIA ELETRICA", "VENDA BALCAO", "VENDA PIX", "PAGAMENTO DE LUZ", "VENDA DE SUCATA",
-                       "CAFE E ACUCAR"}
+        << liberacao << QStringList{"ENERGIA ELETRICA", "VENDA BALCAO",    "VENDA PIX",
+                                    "PAGAMENTO DE LUZ", "VENDA DE SUCATA", "CAFE E ACUCAR"}
         << QStringLiteral("700,00");
     TCaso bloqueados = mes;
     bloqueados.bloqueados = false;
     QTest::newRow("sem depósitos bloqueados")
-        << bloqueados
-        << QStringList{"ENERGIA ELETRICA", "VENDA BALCAO", "VENDA PIX", "PAGAMENTO DE LUZ", "VENDA DE SUCATA",
-                       "CAFE E ACUCAR"}
+        << bloqueados << QStringList{"ENERGIA ELETRICA", "VENDA BALCAO",    "VENDA PIX",
+                                     "PAGAMENTO DE LUZ", "VENDA DE SUCATA", "CAFE E ACUCAR"}
         << QStringLiteral("700,00");
     TCaso historico = mes;
     historico.historico = QStringLiteral(" venda ");
@@ -260,7 +270,8 @@ void TstExtrato::lancamentosDoPeriodo_data() {
     TCaso tipo = mes;
     tipo.tipo = QStringLiteral("02");
     QTest::newRow("tipo: saldo anterior zero")
-        << tipo << QStringList{"ENERGIA ELETRICA", "PAGAMENTO DE LUZ", "CAFE E ACUCAR"} << QStringLiteral("0,00");
+        << tipo << QStringList{"ENERGIA ELETRICA", "PAGAMENTO DE LUZ", "CAFE E ACUCAR"}
+        << QStringLiteral("0,00");
     TCaso conciliacao = mes;
     conciliacao.normal = false;
     conciliacao.coluna = QStringLiteral("CONCILIACA");
@@ -275,8 +286,9 @@ void TstExtrato::lancamentosDoPeriodo_data() {
         << QStringLiteral("700,00");
     TCaso departamento = mes;
     departamento.departamento = QStringLiteral("2");
-    QTest::newRow("departamento")
-        << departamento << QStringList{"VENDA PIX", "PAGAMENTO DE LUZ", "CAFE E ACUCAR"} << QStringLiteral("-300,00");
+    QTest::newRow("departamento") << departamento
+                                  << QStringList{"VENDA PIX", "PAGAMENTO DE LUZ", "CAFE E ACUCAR"}
+                                  << QStringLiteral("-300,00");
 }
 
 void TstExtrato::lancamentosDoPeriodo() {
@@ -315,11 +327,11 @@ void TstExtrato::lancamentosDoPeriodo() {
                  TDinheiro::DeVariant(l.Valor(i, QStringLiteral("VALOR"))));
     }
     const QString lista = ids.join(QLatin1Char(','));
-    QCOMPARE(entradas, Soma(QStringLiteral("SELECT SUM(VALOR) FROM MOVT1 WHERE VALOR >= 0 AND IDMOVTO IN (") + lista +
-                                QLatin1Char(')'),
+    QCOMPARE(entradas, Soma(QStringLiteral("SELECT SUM(VALOR) FROM MOVT1 WHERE VALOR >= 0 AND IDMOVTO IN (") +
+                                lista + QLatin1Char(')'),
                             {}));
-    QCOMPARE(saidas, Soma(QStringLiteral("SELECT -SUM(VALOR) FROM MOVT1 WHERE VALOR < 0 AND IDMOVTO IN (") + lista +
-                              QLatin1Char(')'),
+    QCOMPARE(saidas, Soma(QStringLiteral("SELECT -SUM(VALOR) FROM MOVT1 WHERE VALOR < 0 AND IDMOVTO IN (") +
+                              lista + QLatin1Char(')'),
                           {}));
 }
 
@@ -364,8 +376,9 @@ void TstExtrato::recusasAntesDeImprimir_data() {
     TCaso invertido;
     invertido.de = D("31/03/2026");
     invertido.ate = D("01/03/2026");
-    QTest::newRow("fim antes do início") << invertido << QStringLiteral("Extratos - Normal") << 1
-                                         << QStringLiteral("Erro: a data final do período não pode ser anterior à data inicial!");
+    QTest::newRow("fim antes do início")
+        << invertido << QStringLiteral("Extratos - Normal") << 1
+        << QStringLiteral("Erro: a data final do período não pode ser anterior à data inicial!");
     TCaso vazio;
     vazio.contaInicial = QStringLiteral("QQ");
     vazio.contaFinal = QStringLiteral("QZ");
@@ -373,12 +386,15 @@ void TstExtrato::recusasAntesDeImprimir_data() {
                                      << QStringLiteral("Erro: nenhuma conta cadastrada entre QQ e QZ!");
     TCaso normal;
     QTest::newRow("página zero") << normal << QStringLiteral("Extratos - Normal") << 0
-                                 << QStringLiteral("Erro: o Nº da Página Inicial deve estar entre 1 e 99999!");
+                                 << QStringLiteral(
+                                        "Erro: o Nº da Página Inicial deve estar entre 1 e 99999!");
     QTest::newRow("página demais") << normal << QStringLiteral("Extratos - Normal") << 100000
-                                   << QStringLiteral("Erro: o Nº da Página Inicial deve estar entre 1 e 99999!");
+                                   << QStringLiteral(
+                                          "Erro: o Nº da Página Inicial deve estar entre 1 e 99999!");
     QTest::newRow("modelo ausente") << normal << QStringLiteral("Extratos - Inexistente") << 1
-                                    << QStringLiteral("Erro: modelo de relatório não encontrado: %1/Relatorios/"
-                                                      "Extratos - Inexistente.REL");
+                                    << QStringLiteral(
+                                           "Erro: modelo de relatório não encontrado: %1/Relatorios/"
+                                           "Extratos - Inexistente.REL");
     QTest::newRow("modelo quebrado") << normal << QStringLiteral("Extratos - Quebrado") << 1
                                      << QStringLiteral("Erro: o arquivo não é um modelo de relatório válido: "
                                                        "%1/Relatorios/Extratos - Quebrado.REL");
@@ -426,26 +442,30 @@ void TstExtrato::recusasAntesDeImprimir() {
         erro = e.Mensagem();
     }
     mModulo.DiretorioDeDados = QStringLiteral(TESORA_SOURCE_DIR "/data");
-    QCOMPARE(erro.section(QLatin1Char('\n'), 0, 0), mensagem.contains(QLatin1String("%1")) ? mensagem.arg(pasta.path()) : mensagem);
+    QCOMPARE(erro.section(QLatin1Char('\n'), 0, 0),
+             mensagem.contains(QLatin1String("%1")) ? mensagem.arg(pasta.path()) : mensagem);
     QCOMPARE(Coluna(TDMRelatorios::CDSAuxMovDiarioRelatorios, QStringLiteral("IDMOVTO")), antes);
 }
 
 void TstExtrato::livroCaixaLevaOsTotaisDeFolhaEmFolha() {
     // Enough entries for several folios: 160 entries during April 2026.
     TBancoDeDados& b = Banco();
-    b.ExecutaComAutoCommit(QStringLiteral("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO, AGENCIA, BANCO) VALUES "
-                             "(90, 'LV', 'Livro', '9999', '237')"));
+    b.ExecutaComAutoCommit(
+        QStringLiteral("INSERT INTO CONTAS (IDCONTA, CONTA, DESCRICAO, AGENCIA, BANCO) VALUES "
+                       "(90, 'LV', 'Livro', '9999', '237')"));
     TDinheiro saldo = TDinheiro::DeDouble(123.45); // brought forward
-    b.ExecutaComAutoCommit(QStringLiteral("INSERT INTO MOVT1 (IDMOVTO, CONTA, DATA, HISTORICO, VALOR, TIPOLANC, DEPARTAMEN, "
-                             "LIBERACAO, CONCILIADO) VALUES (900, 'LV', '2026-03-31', 'ABERTURA', 123.45, '01.01', "
-                             "'1', '2026-03-31', 'N')"));
+    b.ExecutaComAutoCommit(
+        QStringLiteral("INSERT INTO MOVT1 (IDMOVTO, CONTA, DATA, HISTORICO, VALOR, TIPOLANC, DEPARTAMEN, "
+                       "LIBERACAO, CONCILIADO) VALUES (900, 'LV', '2026-03-31', 'ABERTURA', 123.45, '01.01', "
+                       "'1', '2026-03-31', 'N')"));
     for (int i = 1; i <= 160; ++i) {
         const double valor = (i % 3 == 0 ? -1 : 1) * (i * 7.31);
         saldo += TDinheiro::DeDouble(valor);
         const QDate dia = D("01/04/2026").addDays(i % 30);
-        b.ExecutaComAutoCommit(QStringLiteral("INSERT INTO MOVT1 (IDMOVTO, CONTA, DATA, HISTORICO, VALOR, TIPOLANC, DEPARTAMEN, "
-                                 "LIBERACAO, CONCILIADO) VALUES (?, 'LV', ?, ?, ?, '01.01', '1', ?, 'N')"),
-                  {900 + i, dia, QStringLiteral("LANCAMENTO %1").arg(i), valor, dia});
+        b.ExecutaComAutoCommit(
+            QStringLiteral("INSERT INTO MOVT1 (IDMOVTO, CONTA, DATA, HISTORICO, VALOR, TIPOLANC, DEPARTAMEN, "
+                           "LIBERACAO, CONCILIADO) VALUES (?, 'LV', ?, ?, ?, '01.01', '1', ?, 'N')"),
+            {900 + i, dia, QStringLiteral("LANCAMENTO %1").arg(i), valor, dia});
     }
     TCaso c;
     c.contaInicial = QStringLiteral("LV");

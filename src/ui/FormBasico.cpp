@@ -24,18 +24,23 @@ QMdiSubWindow* MolduraDe(const QWidget* tela) {
     return qobject_cast<QMdiSubWindow*>(tela->parentWidget());
 }
 
-// The button of `tela` whose mnemonic is `tecla` (Alt+that letter), shown and enabled;
-// nullptr when none.
+// The one button of `tela` whose mnemonic is `tecla` (Alt+that letter), shown and
+// enabled; nullptr when none, or when several share the letter (Qt then moves the focus
+// among them, as always).
 QAbstractButton* BotaoDoMnemonico(const TFormBasico* tela, int tecla) {
+    QAbstractButton* achado = nullptr;
     const QList<QAbstractButton*> botoes = tela->findChildren<QAbstractButton*>();
     for (QAbstractButton* b : botoes) {
         if (!b->isVisible() || !b->isEnabled() || b->window() != tela->window())
             continue;
         const QKeySequence mnemonico = QKeySequence::mnemonic(b->text());
-        if (!mnemonico.isEmpty() && mnemonico[0].key() == Qt::Key(tecla))
-            return b;
+        if (mnemonico.isEmpty() || mnemonico[0].key() != Qt::Key(tecla))
+            continue;
+        if (achado)
+            return nullptr;
+        achado = b;
     }
-    return nullptr;
+    return achado;
 }
 
 // Alt+letter typed in a screen goes to the screen's own button with that mnemonic before

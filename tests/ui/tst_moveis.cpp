@@ -273,6 +273,17 @@ private slots:
         QVERIFY(!caixa->isVisible());
         QTest::keyClick(tela->mCampo1, Qt::Key_O, Qt::AltModifier);
         QTRY_COMPARE(tela->mCliques, 1);
+        // Two buttons of the screen with one letter: neither is pressed by it.
+        auto* ordem = new QCheckBox(QStringLiteral("&Ordem de Valor"), tela->Corpo());
+        tela->Corpo()->layout()->addWidget(ordem);
+        ordem->show();
+        tela->mCampo1->setFocus();
+        QTest::keyClick(tela->mCampo1, Qt::Key_O, Qt::AltModifier);
+        Processa();
+        QTest::qWait(300);
+        QCOMPARE(tela->mCliques, 1);
+        QVERIFY(!ordem->isChecked());
+        delete ordem;
         // A hidden or disabled button gives its letter back to the menu.
         cancela->setEnabled(false);
         tela->mCampo1->setFocus();

@@ -1,24 +1,34 @@
 #!/usr/bin/env bash
-# tesora-cli lanca over a demo installation: the whole process for one entry (median of
-# five runs) and one file of N entries (default 10000) in one process, each entry its
-# own transaction. Prints the times beside the targets; never fails on time.
+# tesora-cli lanca over a demo installation, or over an installation of user BENCH given
+# (the company of bench_lancamentos, say): the whole process for one entry (median of
+# five runs) and one file of N entries (default 10000; 0 skips it) in one process, each
+# entry its own transaction. Prints the times beside the targets; never fails on time.
 #
-# Usage: bench/bench_comandolanca.sh [BUILD_DIR] [N]
+# Usage: bench/bench_comandolanca.sh [BUILD_DIR] [N] [INSTALLATION]
+#   the password of BENCH comes from TESORA_SENHA (the demo's own: "bench")
 set -eu
 build=${1:-build}
 n=${2:-10000}
 cli="$build/src/tesora-cli"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-export TESORA_SENHA=bench
-"$cli" init "$dir/inst" --usuario BENCH --demo >/dev/null
-empresa=$(ls "$dir/inst/Dados" | sed -n 's/^KWL\([0-9A-Za-z]\{3\}\)\.FDB$/\1/p' | grep -v xxx | head -1)
-banco="$dir/inst/Dados/KWL$empresa.FDB"
-conta=$(printf "set heading off;\nselect first 1 trim(conta) from contas where coalesce(contaativa,'S') <> 'N' order by idconta;\n" |
-    isql-fb -q -user SYSDBA "$banco" | tr -d ' ' | grep -v '^$' | head -1)
+if [ -n "${3:-}" ]; then
+    instalacao=$3
+    export TESORA_SENHA=${TESORA_SENHA-}
+    tipo_de_instalacao="instalação $instalacao"
+else
+    instalacao="$dir/inst"
+    export TESORA_SENHA=bench
+    "$cli" init "$instalacao" --usuario BENCH --demo >/dev/null
+    tipo_de_instalacao="instalação de demonstração"
+fi
+empresa=$(ls "$instalacao/Dados" | sed -n 's/^KWL\([0-9A-Za-z]\{3\}\)\.FDB$/\1/p' | grep -v xxx | head -1)
+banco="$instalacao/Dados/KWL$empresa.FDB"
+conta=$(printf "set heading off;\nselect first 1 '>' || trim(conta) from contas where coalesce(contaativa,'S') <> 'N' order by idconta;\n" |
+    isql-fb -q -user SYSDBA "$banco" | sed -n 's/^>//p' | sed 's/ *$//' | head -1)
 depto=$(printf "set heading off;\nselect first 1 trim(codigo) from departamentos order by 1;\n" |
     isql-fb -q -user SYSDBA "$banco" | tr -d ' ' | grep -v '^$' | head -1 || true)
-echo "instalação de demonstração: empresa $empresa, conta $conta"
+echo "$tipo_de_instalacao: empresa $empresa, conta $conta"
 echo "carga da máquina: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 # Wall time read by the shell itself around the bare process ($EPOCHREALTIME, no fork),
@@ -32,7 +42,7 @@ vezes="" cpus=""
 for i in 1 2 3 4 5; do
     times >"$dir/antes"
     t0=$EPOCHREALTIME
-    "$cli" lanca "$dir/inst" --usuario BENCH --empresa "$empresa" --conta "$conta" --data 15/03/2026 \
+    "$cli" lanca "$instalacao" --usuario BENCH --empresa "$empresa" --conta "$conta" --data 15/03/2026 \
         --historico "VENDA BALCAO" --valor "10,00" --tipo 01.01 ${depto:+--departamento "$depto"} >/dev/null 2>&1
     t1=$EPOCHREALTIME
     times >"$dir/depois"
@@ -44,6 +54,7 @@ cpu=$(echo $cpus | tr ' ' '\n' | sort -n | sed -n 3p)
 echo "1. tesora-cli lanca, um lançamento, processo inteiro: mediana de 5 ${mediana} ms (${vezes} ), cpu ${cpu} ms" \
     "  alvo: <= 150 ms"
 
+[ "$n" -gt 0 ] || exit 0
 arquivo="$dir/lancamentos.csv"
 awk -v n="$n" -v conta="$conta" -v depto="$depto" 'BEGIN {
     print "conta;data;historico;valor;tipo;nominal;departamento"
@@ -55,7 +66,7 @@ awk -v n="$n" -v conta="$conta" -v depto="$depto" 'BEGIN {
 }' > "$arquivo"
 t0=$(date +%s%N)
 /usr/bin/time -f "%U %S %M" -o "$dir/tempo" \
-    "$cli" lanca "$dir/inst" --usuario BENCH --empresa "$empresa" --arquivo "$arquivo" 2>"$dir/erros.txt" || true
+    "$cli" lanca "$instalacao" --usuario BENCH --empresa "$empresa" --arquivo "$arquivo" 2>"$dir/erros.txt" || true
 t1=$(date +%s%N)
 echo "2. tesora-cli lanca --arquivo, $n lançamentos: $(( (t1 - t0) / 1000000 )) ms," \
     "cpu $(awk '{printf "%d ms, pico de memória %d MB", ($1 + $2) * 1000, $3 / 1024}' "$dir/tempo")   alvo: <= 20000 ms"

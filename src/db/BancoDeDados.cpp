@@ -103,8 +103,9 @@ template <typename T> using TRefFb = TObjetoFb<T, TLiberaFb>;
 template <typename T> using TConstrutorFb = TObjetoFb<T, TDescartaFb>;
 
 // The parameter buffer of a transaction: read committed, record version, waiting on
-// locks for kEsperaPorBloqueio seconds (EscritaSemEspera: failing at once).
-QByteArray MontaTpb(TModoTransacao modo) {
+// locks for kEsperaPorBloqueio seconds (EscritaSemEspera: failing at once); `reservadas`
+// are reserved for protected write.
+QByteArray MontaTpb(TModoTransacao modo, const QStringList& reservadas = {}) {
     TStatus st;
     TConstrutorFb<IXpbBuilder> tpb(Util()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0));
     tpb->insertTag(&st, modo == TModoTransacao::Leitura ? isc_tpb_read : isc_tpb_write);
@@ -115,6 +116,10 @@ QByteArray MontaTpb(TModoTransacao modo) {
     } else {
         tpb->insertTag(&st, isc_tpb_wait);
         tpb->insertInt(&st, isc_tpb_lock_timeout, kEsperaPorBloqueio);
+    }
+    for (const QString& tabela : reservadas) {
+        tpb->insertString(&st, isc_tpb_lock_write, tabela.toUpper().toUtf8().constData());
+        tpb->insertTag(&st, isc_tpb_protected);
     }
     return QByteArray(reinterpret_cast<const char*>(tpb->getBuffer(&st)), int(tpb->getBufferLength(&st)));
 }
@@ -545,13 +550,17 @@ TTransacao::TTransacao(const std::vector<TBancoDeDados*>& bancos, TModoTransacao
     Inicia(modo);
 }
 
-void TTransacao::Inicia(TModoTransacao modo) {
+TTransacao::TTransacao(TBancoDeDados& banco, const QStringList& tabelas) : mBancos{&banco} {
+    Inicia(TModoTransacao::Escrita, tabelas);
+}
+
+void TTransacao::Inicia(TModoTransacao modo, const QStringList& reservadas) {
     for (const TBancoDeDados* banco : mBancos)
         if (!banco || !banco->Conectado())
             throw TErro(QStringLiteral("Erro: banco de dados não conectado"));
     try {
         TStatus st;
-        const QByteArray tpb = MontaTpb(modo);
+        const QByteArray tpb = MontaTpb(modo, reservadas);
         const auto* buffer = reinterpret_cast<const unsigned char*>(tpb.constData());
         if (mBancos.size() == 1) {
             mTransacao = mBancos.front()->Anexo()->startTransaction(&st, unsigned(tpb.size()), buffer);
@@ -812,9 +821,9 @@ void TBancoDeDados::AjustaCache() {
         const std::vector<qint64> usuarios = InfoDoAnexo(mAnexo, {isc_info_num_buffers});
         if (usuarios[0] >= desejado)
             return;
-        const TResultado outros = Consulta(
-            QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
-                           "AND MON$SYSTEM_FLAG = 0"));
+        const TResultado outros = Consulta(QStringLiteral(
+            "SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+            "AND MON$SYSTEM_FLAG = 0"));
         if (outros.Escalar().toLongLong() == 0) {
             EsqueceComandos();
             TStatus st;
@@ -944,17 +953,15 @@ bool TBancoDeDados::EhConflito(long codigo) {
            codigo == kLockTimeout;
 }
 
-void TBancoDeDados::ExecutaOperacao(const std::function<void(TTransacao&)>& operacao, int tentativas) {
-    ::ExecutaOperacao({this}, operacao, tentativas);
-}
-
-void ExecutaOperacao(const std::vector<TBancoDeDados*>& bancos,
-                     const std::function<void(TTransacao&)>& operacao, int tentativas) {
+namespace {
+// ExecutaOperacao's retries around the transaction `nova` starts.
+void RepeteNosConflitos(const std::function<std::unique_ptr<TTransacao>()>& nova,
+                        const std::function<void(TTransacao&)>& operacao, int tentativas) {
     for (int tentativa = 1;; ++tentativa) {
         try {
-            TTransacao tr(bancos);
-            operacao(tr);
-            tr.Commit();
+            const std::unique_ptr<TTransacao> tr = nova();
+            operacao(*tr);
+            tr->Commit();
             return;
         } catch (const TErro& e) {
             if (!TBancoDeDados::EhConflito(e.Codigo()) || tentativa >= tentativas)
@@ -969,4 +976,20 @@ void ExecutaOperacao(const std::vector<TBancoDeDados*>& bancos,
                 QThread::msleep(static_cast<unsigned long>(espera));
         }
     }
+}
+} // namespace
+
+void TBancoDeDados::ExecutaOperacao(const std::function<void(TTransacao&)>& operacao, int tentativas) {
+    ::ExecutaOperacao({this}, operacao, tentativas);
+}
+
+void TBancoDeDados::ExecutaOperacaoReservando(const QStringList& tabelas,
+                                              const std::function<void(TTransacao&)>& operacao,
+                                              int tentativas) {
+    RepeteNosConflitos([&] { return std::make_unique<TTransacao>(*this, tabelas); }, operacao, tentativas);
+}
+
+void ExecutaOperacao(const std::vector<TBancoDeDados*>& bancos,
+                     const std::function<void(TTransacao&)>& operacao, int tentativas) {
+    RepeteNosConflitos([&] { return std::make_unique<TTransacao>(bancos); }, operacao, tentativas);
 }

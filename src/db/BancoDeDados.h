@@ -99,6 +99,11 @@ public:
     // connected, none twice), committed with two-phase commit.
     explicit TTransacao(const std::vector<TBancoDeDados*>& bancos,
                         TModoTransacao modo = TModoTransacao::Escrita);
+    // A write transaction that reserves `tabelas` of `banco` for itself from its start:
+    // other transactions still read them but wait to write them until this one ends, and
+    // it starts only when no other transaction has written them and is still open. For
+    // work that reads a whole table and then rewrites what follows from it.
+    TTransacao(TBancoDeDados& banco, const QStringList& tabelas);
     ~TTransacao(); // rolls back when not committed
     TTransacao(const TTransacao&) = delete;
     TTransacao& operator=(const TTransacao&) = delete;
@@ -129,7 +134,7 @@ public:
     const std::vector<TBancoDeDados*>& Bancos() const { return mBancos; }
 
 private:
-    void Inicia(TModoTransacao modo);
+    void Inicia(TModoTransacao modo, const QStringList& reservadas = {});
     TBancoDeDados& Banco(TBancoDeDados& banco) const;
     void ConfereAtiva() const;
 
@@ -175,6 +180,9 @@ public:
 
     // ExecutaOperacao over this database alone.
     void ExecutaOperacao(const std::function<void(TTransacao&)>& operacao, int tentativas = 8);
+    // The same in a transaction that reserves `tabelas` (see TTransacao).
+    void ExecutaOperacaoReservando(const QStringList& tabelas,
+                                   const std::function<void(TTransacao&)>& operacao, int tentativas = 8);
 
     // Pages of the engine's cache serving this database (MON$PAGE_BUFFERS).
     int PaginasDeCache() const;

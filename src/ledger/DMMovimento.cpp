@@ -736,11 +736,18 @@ TDinheiro TDMMovimento::SaldoAnterior(TTransacao& tr, const QString& conta, cons
 bool TDMMovimento::AtualizaSaldos() {
     TCursorOcupado ocupado;
     try {
-        Banco().ExecutaOperacao([](TTransacao& tr) {
-            EsquemaDaEmpresa::RefazSomasMensais(tr);
-            tr.Executa(QStringLiteral("UPDATE CONTAS C SET SALDO = (SELECT SUM(S.VALOR) FROM SOMAMENSAL S "
-                                      "WHERE S.CONTA = C.CONTA)"));
-        });
+        // The entries, their month sums and the balances are reserved for the run: an
+        // entry another workstation stored while the entries were being read would
+        // otherwise be missing from the sums and balances written after the reading.
+        // Entries stored meanwhile wait for the run to end.
+        Banco().ExecutaOperacaoReservando(
+            {QStringLiteral("MOVT1"), QStringLiteral("SOMAMENSAL"), QStringLiteral("CONTAS")},
+            [](TTransacao& tr) {
+                EsquemaDaEmpresa::RefazSomasMensais(tr);
+                tr.Executa(
+                    QStringLiteral("UPDATE CONTAS C SET SALDO = (SELECT SUM(S.VALOR) FROM SOMAMENSAL S "
+                                   "WHERE S.CONTA = C.CONTA)"));
+            });
     } catch (const TErro& e) {
         MostraMensagem(e.Mensagem());
         return false;

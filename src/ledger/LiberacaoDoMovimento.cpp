@@ -121,9 +121,10 @@ TContaLiberada TLiberacaoDoMovimento::LiberaConta(TTransacao& tr, const QString&
     return feito;
 }
 
-QList<TContaLiberada> TLiberacaoDoMovimento::Libera(const TPeriodoDaLiberacao& periodo,
-                                                    const std::function<bool(int, int, const QString&)>& antesDaConta,
-                                                    bool* interrompida) {
+QList<TContaLiberada>
+TLiberacaoDoMovimento::Libera(const TPeriodoDaLiberacao& periodo,
+                              const std::function<bool(int, int, const QString&)>& antesDaConta,
+                              bool* interrompida) {
     if (interrompida)
         *interrompida = false;
     mMovimento.VerificaPermissao();
@@ -142,10 +143,15 @@ QList<TContaLiberada> TLiberacaoDoMovimento::Libera(const TPeriodoDaLiberacao& p
     // make the engine write all of them ahead of the release's own commit (on the
     // generated company every page of the period was written twice). An account
     // without a carry-forward entry leaves its identifier unused.
-    const qint64 primeiroId = ReservaIdentificadores(mMovimento.Banco(), QStringLiteral("MOVT1"),
-                                                     QStringLiteral("IDMOVTO"), TModoDoContador::Empresa,
-                                                     int(contas.size()));
-    TTransacao tr(mMovimento.Banco());
+    const qint64 primeiroId =
+        ReservaIdentificadores(mMovimento.Banco(), QStringLiteral("MOVT1"), QStringLiteral("IDMOVTO"),
+                               TModoDoContador::Empresa, int(contas.size()));
+    // The entries, their type lines and month sums are reserved for the run: an entry
+    // of the period stored by another workstation between an account's sum and its
+    // deletion would be deleted without reaching the carry-forward entry. Entries stored
+    // meanwhile wait for the run to end.
+    TTransacao tr(mMovimento.Banco(), QStringList{QStringLiteral("MOVT1"), QStringLiteral("MOVT2"),
+                                                  QStringLiteral("SOMAMENSAL")});
     for (int i = 0; i < contas.size(); ++i) {
         if (antesDaConta && !antesDaConta(i, int(contas.size()), contas.at(i))) {
             if (interrompida)

@@ -7,8 +7,12 @@
 
 #include "db/BancoDeDados.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <thread>
 
 #include <stdexcept>
 
@@ -183,6 +187,56 @@ private slots:
                      QStringLiteral("S"));
         }
         ConfereIntactos();
+    }
+
+    // A transaction that reserves a table: another one still reads it, fails at once to
+    // write it when it does not wait, and writes it once the first has ended; other
+    // tables stay free. One that finds the table written by a transaction still open
+    // starts only when that one ends, and sees what it wrote.
+    void reservaDaTabelaAfastaOsOutrosEscritores() {
+        TBancoDeDados outra;
+        outra.Conecta(mDir.filePath(QStringLiteral("KWL001.FDB")), TCredenciais{});
+        auto escreve = [&](const QString& sql) {
+            TTransacao t(outra, TModoTransacao::EscritaSemEspera);
+            t.Executa(sql);
+            t.Commit();
+        };
+        mMovimento.ExecutaComAutoCommit(QStringLiteral("DELETE FROM SALDOS"));
+        {
+            TTransacao reservada(mMovimento, QStringList{QStringLiteral("SALDOS")});
+            reservada.Executa(QStringLiteral("INSERT INTO SALDOS (CONTA, SALDO) VALUES ('CAIXA', 1)"));
+            QCOMPARE(outra.Consulta(QStringLiteral("SELECT COUNT(*) FROM SALDOS")).Escalar().toInt(), 0);
+            try {
+                escreve(QStringLiteral("INSERT INTO SALDOS (CONTA, SALDO) VALUES ('BANCO', 2)"));
+                QFAIL("a tabela reservada aceitou a escrita de outra transação");
+            } catch (const TErro& e) {
+                QVERIFY2(TBancoDeDados::EhConflito(e.Codigo()), qPrintable(e.Mensagem()));
+            }
+            escreve(QStringLiteral("INSERT INTO MOVT1 (ID, VALOR) VALUES (77, 1)"));
+            reservada.Commit();
+        }
+        escreve(QStringLiteral("INSERT INTO SALDOS (CONTA, SALDO) VALUES ('BANCO', 2)"));
+
+        TTransacao aberta(outra);
+        aberta.Executa(QStringLiteral("UPDATE SALDOS SET SALDO = 5 WHERE CONTA = 'BANCO'"));
+        std::thread fecha([&] {
+            QThread::msleep(400);
+            aberta.Commit();
+        });
+        QElapsedTimer espera;
+        espera.start();
+        {
+            TTransacao reservada(mMovimento, QStringList{QStringLiteral("SALDOS")});
+            QVERIFY(espera.elapsed() >= 300);
+            QCOMPARE(reservada.Consulta(QStringLiteral("SELECT SALDO FROM SALDOS WHERE CONTA = 'BANCO'"))
+                         .Escalar()
+                         .toInt(),
+                     5);
+            reservada.Commit();
+        }
+        fecha.join();
+        mMovimento.ExecutaComAutoCommit(QStringLiteral("DELETE FROM SALDOS"));
+        mMovimento.ExecutaComAutoCommit(QStringLiteral("DELETE FROM MOVT1 WHERE ID = 77"));
     }
 
     void commitUmaVezSo() {

@@ -14,6 +14,9 @@
 
 #include <QAbstractItemModelTester>
 #include <QTest>
+#include <QThread>
+
+#include <thread>
 
 class TstDMMovimento : public QObject {
     Q_OBJECT
@@ -55,6 +58,31 @@ private slots:
         QVERIFY2(cheio < vazio + 200,
                  qPrintable(
                      QStringLiteral("%1 páginas com 20000 lançamentos, %2 sem eles").arg(cheio).arg(vazio)));
+    }
+
+    // Recomputing the balances while another workstation has an entry written and not
+    // yet committed: the run waits for it, so the entry is in the month sums and in the
+    // balance it writes (otherwise the balance, computed without it, would stay short
+    // of the entries once it commits).
+    void atualizaSaldosEsperaOLancamentoEmCurso() {
+        TInteracaoRoteirizada porta;
+        TEmpresaDoMovimento f;
+        f.Lanca("CX", {2026, 3, 2}, "150,00");
+        TBancoDeDados outra;
+        outra.Conecta(f.ambiente.Caminho("KWL001.FDB"), TCredenciais{});
+        auto emCurso = std::make_unique<TTransacao>(outra);
+        emCurso->Executa(
+            "INSERT INTO MOVT1 (IDMOVTO, CONTA, DATA, VALOR) VALUES (990001, 'CX', '2031-07-10', 25)");
+        std::thread confirma([&] {
+            QThread::msleep(500);
+            emCurso->Commit();
+        });
+        QVERIFY(f.mov->AtualizaSaldos());
+        confirma.join();
+        emCurso.reset();
+        QCOMPARE(f.Saldo("CX"), f.SomaDosLancamentos("CX"));
+        QCOMPARE(f.Saldo("CX"), Reais("175"));
+        QCOMPARE(EmpresaDeTeste::SomasMensaisErradas(f.Banco()), QStringList());
     }
 
     void gravaAlteraEliminaMantemSaldo() {

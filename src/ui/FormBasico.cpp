@@ -64,9 +64,14 @@ protected:
         auto* k = static_cast<QKeyEvent*>(evento);
         if ((k->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier || !objeto->isWidgetType())
             return false;
+        // The screen the typing happens in: a dialog (a message over the screen, say) is a
+        // window of its own, and its keys are not the screen's.
         const TFormBasico* tela = nullptr;
-        for (QWidget* w = static_cast<QWidget*>(objeto); w && !tela; w = w->parentWidget())
+        for (QWidget* w = static_cast<QWidget*>(objeto); w && !tela; w = w->parentWidget()) {
             tela = qobject_cast<const TFormBasico*>(w);
+            if (w->isWindow())
+                break;
+        }
         QAbstractButton* botao = tela ? BotaoDoMnemonico(tela, k->key()) : nullptr;
         if (!botao)
             return false;

@@ -31,6 +31,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QDir>
 #include <QDropEvent>
 #include <QEnterEvent>
@@ -284,6 +285,20 @@ private slots:
         QCOMPARE(tela->mCliques, 1);
         QVERIFY(!ordem->isChecked());
         delete ordem;
+        // In a dialog over the screen (a message, say) the screen's letters are not in use.
+        {
+            QDialog dialogo(tela);
+            auto* campo = new QLineEdit(&dialogo);
+            dialogo.show();
+            QApplication::setActiveWindow(&dialogo);
+            campo->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), campo);
+            QTest::keyClick(campo, Qt::Key_C, Qt::AltModifier);
+            Processa();
+            QTest::qWait(300);
+            QCOMPARE(cancelados, 1);
+        }
+        QApplication::setActiveWindow(&principal);
         // A hidden or disabled button gives its letter back to the menu.
         cancela->setEnabled(false);
         tela->mCampo1->setFocus();

@@ -519,6 +519,21 @@ int AnoMesDaData(const QDate& data) {
     return data.isValid() ? data.year() * 100 + data.month() : 0;
 }
 
+TExpressaoSql SaldoAntesDaData(const QString& conta, const QVariantList& parametrosDaConta,
+                               const QDate& data) {
+    TExpressaoSql e;
+    e.sql =
+        QStringLiteral("(COALESCE((SELECT SUM(S.VALOR) FROM SOMAMENSAL S WHERE S.CONTA = %1 AND S.ANOMES > 0 "
+                       "AND S.ANOMES < ?), 0) + COALESCE((SELECT SUM(CAST(M.VALOR AS NUMERIC(18,4))) FROM "
+                       "MOVT1 M WHERE M.CONTA = %1 AND M.DATA >= ? AND M.DATA < ?), 0))")
+            .arg(conta);
+    e.parametros = parametrosDaConta;
+    e.parametros << AnoMesDaData(data);
+    e.parametros += parametrosDaConta;
+    e.parametros << QDate(data.year(), data.month(), 1) << data;
+    return e;
+}
+
 namespace {
 
 // Hash of account codes that finds a code read in place without copying it.

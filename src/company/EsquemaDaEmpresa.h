@@ -13,6 +13,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 
@@ -83,6 +84,18 @@ void GaranteSomasMensais(TBancoDeDados& banco);
 void GaranteConsultasDeCNPJ(TBancoDeDados& banco);
 // ANOMES of a date, as the trigger computes it (0 for an empty date).
 int AnoMesDaData(const QDate& data);
+// An SQL expression with its parameters, in the order of its "?".
+struct TExpressaoSql {
+    QString sql;
+    QVariantList parametros;
+};
+// The balance of an account before `data` (a valid date) as one SQL expression: the sums
+// of the whole months before, plus the entries of the date's own month before it, both
+// exact sums of four-decimal amounts, as summing all the entries but without reading the
+// account's history. `conta` is the account in SQL (a column of the query, or "?" with
+// `parametrosDaConta`); the expression is never NULL.
+TExpressaoSql SaldoAntesDaData(const QString& conta, const QVariantList& parametrosDaConta,
+                               const QDate& data);
 // Statements that rewrite the month sums from the entries inside `tr`: every account
 // when `conta` is empty, else only that one.
 void RefazSomasMensais(TTransacao& tr, const QString& conta = {});

@@ -720,17 +720,12 @@ TDinheiro TDMMovimento::SaldoAnterior(const QString& conta, const QDate& data) {
 }
 
 TDinheiro TDMMovimento::SaldoAnterior(TTransacao& tr, const QString& conta, const QDate& data) {
-    const QDate d = data.isValid() ? data : DataZero();
-    const QDate inicioDoMes(d.year(), d.month(), 1);
-    // Whole months from their sums, then the entries of the date's month before it:
-    // both exact sums of four-decimal amounts, as summing the entries themselves.
-    const TResultado r = tr.Consulta(
-        QStringLiteral("SELECT (SELECT SUM(VALOR) FROM SOMAMENSAL WHERE CONTA = ? AND ANOMES > 0 AND "
-                       "ANOMES < ?), (SELECT SUM(CAST(VALOR AS NUMERIC(18,4))) FROM MOVT1 WHERE CONTA = ? "
-                       "AND DATA >= ? AND DATA < ?) FROM RDB$DATABASE"),
-        {conta, EsquemaDaEmpresa::AnoMesDaData(d), conta, inicioDoMes, d});
-    const QVariantList& l = r.linhas.first();
-    return TDinheiro::DeVariant(l.at(0)) + TDinheiro::DeVariant(l.at(1));
+    const EsquemaDaEmpresa::TExpressaoSql saldo =
+        EsquemaDaEmpresa::SaldoAntesDaData(QStringLiteral("?"), {conta}, data.isValid() ? data : DataZero());
+    return TDinheiro::DeVariant(
+        tr.Consulta(QStringLiteral("SELECT ") + saldo.sql + QStringLiteral(" FROM RDB$DATABASE"),
+                    saldo.parametros)
+            .Escalar());
 }
 
 bool TDMMovimento::AtualizaSaldos() {

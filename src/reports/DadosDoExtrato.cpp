@@ -50,20 +50,16 @@ void PreparaExtrato(TDMRelatorios& modulo, TBancoDeDados& banco, bool usaDeparta
     noPeriodo.E(depto);
     noPeriodo.E(conciliadosNoSaldo);
     // The balance before the period. By entry date over all of an account's entries it
-    // comes from the month sums kept with the entries, plus the entries of the first
-    // month before its first day: the same exact sum, without reading the account's
-    // history. By another date, a department or the reconciled entries only, from the
-    // entries themselves.
+    // comes from the month sums kept with the entries (as the account view's), without
+    // reading the account's history. By another date, a department or the reconciled
+    // entries only, from the entries themselves.
     TCondicao saldoAntes;
     if (d == QLatin1String("M.DATA") && depto.sql.isEmpty() && conciliadosNoSaldo.sql.isEmpty()) {
-        const QDate inicio = p.DataInicial.isValid() ? p.DataInicial : QDate(1900, 1, 1);
-        saldoAntes.sql =
-            QStringLiteral("(COALESCE((SELECT SUM(S.VALOR) FROM SOMAMENSAL S WHERE S.CONTA = CadContas.CONTA "
-                           "AND S.ANOMES > 0 AND S.ANOMES < ?), 0) + COALESCE((SELECT SUM(CAST(M.VALOR AS "
-                           "NUMERIC(18,4))) FROM MOVT1 M WHERE M.CONTA = CadContas.CONTA AND M.DATA >= ? "
-                           "AND M.DATA < ?), 0))");
-        saldoAntes.parametros = {EsquemaDaEmpresa::AnoMesDaData(inicio),
-                                 QDate(inicio.year(), inicio.month(), 1), inicio};
+        const EsquemaDaEmpresa::TExpressaoSql s =
+            EsquemaDaEmpresa::SaldoAntesDaData(QStringLiteral("CadContas.CONTA"), {},
+                                               p.DataInicial.isValid() ? p.DataInicial : QDate(1900, 1, 1));
+        saldoAntes.sql = s.sql;
+        saldoAntes.parametros = s.parametros;
     } else {
         saldoAntes.sql = QStringLiteral("COALESCE((SELECT SUM(M.VALOR) FROM MOVT1 M WHERE ") + antes.sql +
                          QStringLiteral("), 0)");

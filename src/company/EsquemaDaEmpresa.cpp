@@ -521,16 +521,26 @@ int AnoMesDaData(const QDate& data) {
 
 TExpressaoSql SaldoAntesDaData(const QString& conta, const QVariantList& parametrosDaConta,
                                const QDate& data) {
+    const QDate inicioDoMes(data.year(), data.month(), 1);
+    const QDate proximoMes = inicioDoMes.addMonths(1);
+    // The entries of the date's own month are read on the shorter side of the date: the
+    // days before it, added to the months before; or the days from it on, taken from
+    // the months up to and including its own.
+    const bool doFimDoMes = data.daysTo(proximoMes) < inicioDoMes.daysTo(data);
     TExpressaoSql e;
     e.sql =
         QStringLiteral("(COALESCE((SELECT SUM(S.VALOR) FROM SOMAMENSAL S WHERE S.CONTA = %1 AND S.ANOMES > 0 "
-                       "AND S.ANOMES < ?), 0) + COALESCE((SELECT SUM(CAST(M.VALOR AS NUMERIC(18,4))) FROM "
+                       "AND S.ANOMES %2 ?), 0) %3 COALESCE((SELECT SUM(CAST(M.VALOR AS NUMERIC(18,4))) FROM "
                        "MOVT1 M WHERE M.CONTA = %1 AND M.DATA >= ? AND M.DATA < ?), 0))")
-            .arg(conta);
+            .arg(conta, doFimDoMes ? QStringLiteral("<=") : QStringLiteral("<"),
+                 doFimDoMes ? QStringLiteral("-") : QStringLiteral("+"));
     e.parametros = parametrosDaConta;
     e.parametros << AnoMesDaData(data);
     e.parametros += parametrosDaConta;
-    e.parametros << QDate(data.year(), data.month(), 1) << data;
+    if (doFimDoMes)
+        e.parametros << data << proximoMes;
+    else
+        e.parametros << inicioDoMes << data;
     return e;
 }
 

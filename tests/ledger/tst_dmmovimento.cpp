@@ -295,8 +295,10 @@ private slots:
     void somasMensaisAcompanhamAsMudancas() {
         TInteracaoRoteirizada porta;
         TEmpresaDoMovimento f;
-        const QList<QDate> datas{{2025, 12, 31}, {2026, 1, 1},  {2026, 1, 15}, {2026, 2, 1},
-                                 {2026, 2, 28},  {2026, 3, 10}, {2026, 4, 1},  {2027, 1, 1}};
+        // Dates in the first and in the second half of their months, on entries' days too.
+        const QList<QDate> datas{{2025, 12, 31}, {2026, 1, 1},  {2026, 1, 15}, {2026, 1, 20},
+                                 {2026, 1, 31},  {2026, 2, 1},  {2026, 2, 28}, {2026, 3, 10},
+                                 {2026, 3, 31},  {2026, 4, 1},  {2027, 1, 1}};
         auto confere = [&](const char* passo) {
             // Independent sums of the entries, per account and month.
             QMap<QString, TDinheiro> esperado;

@@ -40,3 +40,5 @@ QString TTraducaoDasGrades::translate(const char* /*contexto*/, const char* text
         return {};
     return mTextos.value(QString::fromUtf8(texto));
 }
+
+#include "moc_TraducaoDasGrades.cpp"

@@ -674,3 +674,5 @@ bool TCadastrosDaEmpresa::AjustaDescricao(TTabelaEditada& tabela, const QString&
     Notificador().Avisa(tabela.Definicao().tabela);
     return true;
 }
+
+#include "moc_CadastrosDaEmpresa.cpp"

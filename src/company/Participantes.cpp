@@ -664,3 +664,5 @@ bool TParticipantes::AjustaDescricaoDosParticipantes() {
     Notificador().Avisa(kTabela);
     return true;
 }
+
+#include "moc_Participantes.cpp"

@@ -183,3 +183,5 @@ QVariant TTabelaDePesquisa::headerData(int section, Qt::Orientation orientation,
         return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
     return mOrigem->headerData(section, orientation, role);
 }
+
+#include "moc_TabelaDePesquisa.cpp"

@@ -4,3 +4,5 @@ TNotificador& Notificador() {
     static TNotificador notificador;
     return notificador;
 }
+
+#include "moc_Notificador.cpp"

@@ -458,3 +458,5 @@ QVariant TTabelaEditada::headerData(int section, Qt::Orientation orientation, in
         return {};
     return NomesExibidos.value(mColunas.at(section), mColunas.at(section));
 }
+
+#include "moc_TabelaEditada.cpp"

@@ -174,3 +174,5 @@ bool TDivisaoDeTipos::removeRows(int row, int count, const QModelIndex& parent) 
     emit TotalMudou();
     return true;
 }
+
+#include "moc_DivisaoDeTipos.cpp"

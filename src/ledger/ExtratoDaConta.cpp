@@ -114,3 +114,5 @@ QVariant TExtratoDaConta::headerData(int section, Qt::Orientation orientation, i
         return section >= 0 && section < mColunas.size() ? QVariant(mColunas.at(section)) : QVariant();
     return section + 1;
 }
+
+#include "moc_ExtratoDaConta.cpp"

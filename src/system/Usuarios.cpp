@@ -9,7 +9,6 @@
 #include "system/Configuracao.h"
 #include "system/DMPrincipal.h"
 
-#include <QFontDatabase>
 
 const QStringList& DescricoesDosNiveis() {
     static const QStringList niveis = {QStringLiteral("Proprietario"), QStringLiteral("Administrador"),
@@ -164,8 +163,7 @@ TLogin::TResposta TLogin::Ok(const QString& nome, const QString& senha, const QD
                                             ? Programa().CodigoCurto.trimmed() + QStringLiteral("INI")
                                             : usuario->configuracao.toString().trimmed();
             CarregaConfiguracao();
-            const bool fonte = FonteInstalada ? FonteInstalada(FonteDosRelatorios)
-                                              : QFontDatabase::families().contains(FonteDosRelatorios);
+            const bool fonte = !FonteInstalada || FonteInstalada(FonteDosRelatorios);
             if (!fonte && !AvisoDaFonteJaMostrado()) {
                 MostraMensagem(
                     QStringLiteral("ERRO: A fonte \"Swis721 LtCn BT\" não está instalada, isto prejudica "

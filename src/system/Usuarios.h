@@ -49,7 +49,9 @@ public:
     int TentativasDeNome() const { return mContadorNome; }
     int TentativasDeSenha() const { return mContadorSenha; }
 
-    // Font check, replaceable by tests.
+    // Whether the reports' font is installed: the login window asks the font
+    // database (tests replace it); without a check (the command line, which lays out
+    // nothing at login) the font counts as installed.
     std::function<bool(const QString&)> FonteInstalada;
 
 private:

@@ -223,3 +223,5 @@ void TCalculadora::Restaura(const QSettings& configuracoes) {
     mMostrador = configuracoes.value(prefixo + QStringLiteral("Mostrador"), mMostrador).toString();
     emit Mudou();
 }
+
+#include "moc_Calculadora.cpp"

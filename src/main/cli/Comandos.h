@@ -23,6 +23,13 @@ struct TRegistroDeComando {
 
 // Helpers shared by the commands.
 namespace cli {
+// The command registered as `nome`, or null.
+TFuncaoDeComando Comando(const QString& nome);
+// Runs a command; an error it throws is shown (in Portuguese, naming the step) and
+// gives exit code 1.
+int ExecutaComando(TFuncaoDeComando funcao, const QStringList& argumentos);
+// The list of commands, on standard error.
+void Uso();
 // Writes a line to standard output / standard error (UTF-8).
 void Saida(const QString& linha);
 void Erro(const QString& linha);

@@ -410,3 +410,5 @@ void TDocumentoDoModelo::AvisaEstrutura() {
 void TDocumentoDoModelo::PedeSelecao(const QList<TElementoDoModelo*>& elementos) {
     emit SelecaoPedida(elementos);
 }
+
+#include "moc_DocumentoDoModelo.cpp"

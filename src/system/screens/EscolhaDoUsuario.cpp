@@ -13,6 +13,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -62,6 +63,7 @@ TEscolhaDoUsuario::TEscolhaDoUsuario(QWidget* parent) : QDialog(parent) {
     setModal(true);
     setMinimumSize(LarguraMinima, AlturaMinima);
     setAcceptDrops(true);
+    mLogin.FonteInstalada = [](const QString& fonte) { return QFontDatabase::families().contains(fonte); };
 
     mLogo = Rotulo(QStringLiteral("Tesora"), this, QStringLiteral("mLogo"));
     mLogo->setToolTip(Programa().Nome);

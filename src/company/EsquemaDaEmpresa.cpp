@@ -1,6 +1,5 @@
 #include "company/EsquemaDaEmpresa.h"
 
-#include "common/Dinheiro.h"
 #include "common/Erro.h"
 
 #include <QCoreApplication>
@@ -12,11 +11,7 @@
 #include <QSet>
 
 #include <cerrno>
-#include <map>
-#include <string>
-#include <string_view>
 #include <unistd.h>
-#include <unordered_map>
 
 namespace EsquemaDaEmpresa {
 
@@ -544,68 +539,21 @@ TExpressaoSql SaldoAntesDaData(const QString& conta, const QVariantList& paramet
     return e;
 }
 
-namespace {
-
-// Hash of account codes that finds a code read in place without copying it.
-struct THashDoCodigo {
-    using is_transparent = void;
-    size_t operator()(std::string_view v) const { return std::hash<std::string_view>{}(v); }
-};
-
-// Every account's month sums in one natural scan of the entries, added up here in a
-// hash table (each amount rounded to its four decimals, so the sums are exact), then
-// written back: reading the table once without sorting it costs a fraction of what the
-// engine's sort of a million entries does.
-void RefazTodasAsSomasMensais(TTransacao& tr) {
-    std::unordered_map<std::string, std::map<int, qint64>, THashDoCodigo, std::equal_to<>> somas;
-    tr.Percorre(
-        QStringLiteral("SELECT CONTA, DATA, VALOR FROM MOVT1 WHERE CONTA IS NOT NULL AND VALOR IS NOT "
-                       "NULL PLAN (MOVT1 NATURAL)"),
-        {}, [&](const TLinhaLida& l) {
-            const QByteArrayView codigo = l.Texto(0);
-            const std::string_view chave(codigo.data(), size_t(codigo.size()));
-            auto conta = somas.find(chave);
-            if (conta == somas.end())
-                conta = somas.emplace(std::string(chave), std::map<int, qint64>{}).first;
-            conta->second[AnoMesDaData(l.Data(1))] += TDinheiro::DeDouble(l.Numero(2)).Unidades();
-        });
-    tr.Executa(QStringLiteral("DELETE FROM SOMAMENSAL"));
-    static const TComandoGuardado kInsereSoma{QStringLiteral(
-        "INSERT INTO SOMAMENSAL (CONTA, ANOMES, VALOR) VALUES (?, ?, CAST(? AS NUMERIC(18,4)))")};
-    for (const auto& [codigo, meses] : somas) {
-        const QString conta = QString::fromUtf8(codigo.data(), qsizetype(codigo.size()));
-        for (const auto& [anoMes, unidades] : meses) {
-            // Exact decimal text: the engine reads it without a binary fraction between.
-            const qint64 absoluto = unidades < 0 ? -unidades : unidades;
-            const QString valor = QStringLiteral("%1%2.%3")
-                                      .arg(unidades < 0 ? QStringLiteral("-") : QString())
-                                      .arg(absoluto / TDinheiro::Escala)
-                                      .arg(absoluto % TDinheiro::Escala, 4, 10, QLatin1Char('0'));
-            tr.Executa(kInsereSoma, {conta, anoMes, valor});
-        }
-    }
-    // A recomputation is rare: its statement is not kept for the rest of the connection.
-    tr.Bancos().front()->EsqueceComando(kInsereSoma.sql);
-}
-
-} // namespace
-
 void RefazSomasMensais(TTransacao& tr, const QString& conta) {
-    if (conta.isEmpty()) {
-        RefazTodasAsSomasMensais(tr);
-        return;
-    }
-    // One account: its entries through the account index, added up by the engine. A
-    // month's amounts, four decimals each, add up in double precision far inside the
-    // fourth decimal, so the sum is rounded once instead of converting every entry.
-    const QString somas =
-        QStringLiteral("INSERT INTO SOMAMENSAL (CONTA, ANOMES, VALOR) "
-                       "SELECT CONTA, ANOMES, CAST(SUM(VALOR) AS NUMERIC(18,4)) FROM (SELECT CONTA, %1 AS "
-                       "ANOMES, VALOR FROM MOVT1 WHERE CONTA IS NOT NULL AND VALOR IS NOT NULL%2) "
-                       "GROUP BY CONTA, ANOMES")
-            .arg(AnoMesSql(QStringLiteral("DATA")));
-    tr.Executa(QStringLiteral("DELETE FROM SOMAMENSAL WHERE CONTA = ?"), {conta});
-    tr.Executa(somas.arg(QStringLiteral(" AND CONTA = ?")), {conta});
+    // The engine adds up the months in one pass over the entries (through the account
+    // index for one account), each amount rounded to four decimals as the trigger adds
+    // it, so the sums are exact; only the sums reach the program. Grouping by year and
+    // month apart costs the engine's sort less than one key computed from both.
+    const QString daConta = conta.isEmpty() ? QString() : QStringLiteral(" AND CONTA = ?");
+    const QVariantList parametros = conta.isEmpty() ? QVariantList{} : QVariantList{conta};
+    tr.Executa(QStringLiteral("DELETE FROM SOMAMENSAL WHERE 1 = 1") + daConta, parametros);
+    tr.Executa(
+        QStringLiteral("INSERT INTO SOMAMENSAL (CONTA, ANOMES, VALOR) SELECT CONTA, "
+                       "COALESCE(ANO * 100 + MES, 0), SOMA FROM (SELECT CONTA, EXTRACT(YEAR FROM DATA) AS "
+                       "ANO, EXTRACT(MONTH FROM DATA) AS MES, SUM(CAST(VALOR AS NUMERIC(18,4))) AS SOMA "
+                       "FROM MOVT1 WHERE CONTA IS NOT NULL AND VALOR IS NOT NULL%1 GROUP BY 1, 2, 3)")
+            .arg(daConta),
+        parametros);
 }
 
 void GaranteSomasMensais(TBancoDeDados& banco) {

@@ -93,8 +93,9 @@ struct TExpressaoSql {
 // of the whole months before, plus the entries of the date's own month before it (or,
 // in the month's second half, the sums up to its month less its entries from the date
 // on), exact sums of four-decimal amounts, as summing all the entries but without
-// reading the account's history or more than half a month of it. `conta` is the account in SQL (a column of the query, or "?" with
-// `parametrosDaConta`); the expression is never NULL.
+// reading the account's history or more than half a month of it. `conta` is the
+// account in SQL (a column of the query, or "?" with `parametrosDaConta`); the
+// expression is never NULL.
 TExpressaoSql SaldoAntesDaData(const QString& conta, const QVariantList& parametrosDaConta,
                                const QDate& data);
 // Statements that rewrite the month sums from the entries inside `tr`: every account

@@ -857,9 +857,10 @@ void TBancoDeDados::Conecta(const QString& conexao, const TCredenciais& credenci
 // had the file open.
 //
 // A server keeps one cache for every attachment and takes its size from the header
-// alone; so a database it serves, grown past its cache, gets a larger one written in
-// the header, through a short attachment of its own, and the connection is opened
-// again when it alone had the file open, so the new cache serves it at once.
+// alone; so a database it serves whose cache is far from what its size deserves (it
+// grew, or an earlier version of the program wrote a larger one) gets the right one
+// written in the header, through a short attachment of its own, and the connection is
+// opened again when it alone had the file open, so the new cache serves it at once.
 //
 // A user the engine does not let change the header, or a file another process holds,
 // keeps the cache it has; the next open picks the change up.
@@ -871,9 +872,11 @@ void TBancoDeDados::AjustaCache() {
             return;
         const bool local = EhArquivoLocal(mConexao);
         const qint64 desejado = local ? CacheDoProcesso(info[1], info[2]) : CacheDesejado(info[1], info[2]);
-        // A local cache within a quarter of what was asked (the file grows after it
-        // was measured) comes from the attachment; a server's may only be too small.
-        if (info[0] * 4 >= desejado * 3 && (!local || info[0] <= desejado + desejado / 4))
+        // Within a quarter of what is wanted: the file grows after it was measured.
+        const auto perto = [desejado](qint64 paginas) {
+            return paginas * 4 >= desejado * 3 && paginas <= desejado + desejado / 4;
+        };
+        if (perto(info[0]))
             return;
         {
             IAttachment* ajuste = Anexa(mConexao, mCredenciais, {local ? 0 : desejado, 0});
@@ -881,7 +884,7 @@ void TBancoDeDados::AjustaCache() {
             ajuste->detach(&st);
         }
         // A server may grow the cache it holds at once.
-        if (!local && InfoDoAnexo(mAnexo, {isc_info_num_buffers})[0] >= desejado)
+        if (!local && perto(InfoDoAnexo(mAnexo, {isc_info_num_buffers})[0]))
             return;
         const TResultado outros = Consulta(QStringLiteral(
             "SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION "

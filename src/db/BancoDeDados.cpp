@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <unistd.h>
 #include <vector>
 
@@ -805,12 +807,43 @@ void TTransacao::Rollback() {
 
 // ---------------------------------------------------------------------------
 
-TBancoDeDados::TBancoDeDados() = default;
+namespace {
+// Every TBancoDeDados alive, for DesconectaTodos.
+std::mutex gMutexDosBancos;
+std::set<TBancoDeDados*>& BancosVivos() {
+    static std::set<TBancoDeDados*> bancos;
+    return bancos;
+}
+} // namespace
+
+TBancoDeDados::TBancoDeDados() {
+    const std::lock_guard<std::mutex> trava(gMutexDosBancos);
+    BancosVivos().insert(this);
+}
 
 TBancoDeDados::~TBancoDeDados() {
+    {
+        const std::lock_guard<std::mutex> trava(gMutexDosBancos);
+        BancosVivos().erase(this);
+    }
     try {
         Desconecta();
     } catch (...) {
+    }
+}
+
+void TBancoDeDados::DesconectaTodos() {
+    std::vector<TBancoDeDados*> bancos;
+    {
+        const std::lock_guard<std::mutex> trava(gMutexDosBancos);
+        bancos.assign(BancosVivos().cbegin(), BancosVivos().cend());
+    }
+    for (TBancoDeDados* banco : bancos) {
+        try {
+            banco->Desconecta();
+        } catch (const TErro&) {
+            // A transaction still open: the engine ends it at exit.
+        }
     }
 }
 

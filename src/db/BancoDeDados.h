@@ -187,6 +187,11 @@ public:
     // Pages of the engine's cache serving this database (MON$PAGE_BUFFERS).
     int PaginasDeCache() const;
 
+    // Detaches every connection of this process. For the end of a program: the engine
+    // shuts down at exit before the modules that hold connections are destroyed, and
+    // would otherwise find them open (and say so in its log at every command).
+    static void DesconectaTodos();
+
     // True for the error codes that ExecutaOperacao retries.
     static bool EhConflito(long codigo);
 

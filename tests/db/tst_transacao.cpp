@@ -333,6 +333,25 @@ private slots:
                                  }));
         ConfereIntactos();
     }
+
+    // The end of a program detaches every connection still open, those of databases
+    // destroyed before it left alone; what was committed stays, and a connection can
+    // be opened again afterwards.
+    void desconectaTodosNoFimDoPrograma() {
+        {
+            TBancoDeDados destruido;
+            destruido.Conecta(mDir.filePath(QStringLiteral("OUTRO.FDB")), TCredenciais{});
+        }
+        ExecutaOperacao({&mContas, &mMovimento}, [&](TTransacao& tr) { Baixa(tr); });
+        TBancoDeDados::DesconectaTodos();
+        QVERIFY(!mContas.Conectado());
+        QVERIFY(!mMovimento.Conectado());
+        QVERIFY(!mOutro.Conectado());
+        mContas.Conecta(mDir.filePath(QStringLiteral("PAGAR.FDB")), TCredenciais{});
+        mMovimento.Conecta(mDir.filePath(QStringLiteral("KWL001.FDB")), TCredenciais{});
+        QCOMPARE(Pago(), QStringLiteral("S"));
+        QCOMPARE(Saldo(), 849.75);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstTransacao)

@@ -7,6 +7,7 @@
 #include "main/cli/Comandos.h"
 
 #include "common/FusoHorario.h"
+#include "db/BancoDeDados.h"
 
 #include <QCoreApplication>
 
@@ -43,5 +44,7 @@ int main(int argc, char** argv) {
         return PassaAoProgramaCompleto(argv);
     PreparaFusoHorario();
     QCoreApplication app(argc, argv);
-    return cli::ExecutaComando(funcao, QCoreApplication::arguments().mid(2));
+    const int codigo = cli::ExecutaComando(funcao, QCoreApplication::arguments().mid(2));
+    TBancoDeDados::DesconectaTodos();
+    return codigo;
 }

@@ -5,6 +5,7 @@
 #include "main/cli/Comandos.h"
 
 #include "common/FusoHorario.h"
+#include "db/BancoDeDados.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -54,5 +55,7 @@ int main(int argc, char** argv) {
         cli::Uso();
         return 2;
     }
-    return cli::ExecutaComando(funcao, args);
+    const int codigo = cli::ExecutaComando(funcao, args);
+    TBancoDeDados::DesconectaTodos();
+    return codigo;
 }

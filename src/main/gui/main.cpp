@@ -1,7 +1,6 @@
 // The desktop program: starts the process, connects the system database and runs the
 // main window until it closes.
 
-#include "sessao/ClssPrograma.h"
 #include "app/TraducaoDasGrades.h"
 #include "app/screens/MenuPrincipal.h"
 #include "app/screens/TelasDoMenu.h"
@@ -10,11 +9,13 @@
 #include "common/Interacao.h"
 #include "company/screens/CadastroDeParticipantes.h"
 #include "company/web/ConsultaCNPJ.h"
+#include "db/BancoDeDados.h"
 #include "ledger/DMMovimento.h"
 #include "reports/FuncoesDoRelatorio.h"
 #include "reports/engine/Avaliador.h"
 #include "reports/engine/screens/MotorDeRelatoriosDaTela.h"
 #include "sessao/ClssConfiguracaoDoUsuario.h"
+#include "sessao/ClssPrograma.h"
 #include "sessao/SessaoAtual.h"
 #include "system/DMPrincipal.h"
 #include "ui/InteracaoJanelas.h"
@@ -167,5 +168,6 @@ int main(int argc, char** argv) {
         // The connection is gone: those identifiers stay unused.
     }
     DefineInteracao(nullptr);
+    TBancoDeDados::DesconectaTodos();
     return resultado;
 }

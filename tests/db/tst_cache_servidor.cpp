@@ -7,30 +7,10 @@
 
 #include "db/BancoDeDados.h"
 
-#include <firebird/Interface.h>
-
 #include <QFile>
 #include <QTest>
 
 namespace {
-
-// Writes `paginas` as the cache in the header of the database at `conexao`.
-void GravaCacheNoCabecalho(const QString& conexao, const TCredenciais& credenciais, int paginas) {
-    using namespace Firebird;
-    IMaster* mestre = fb_get_master_interface();
-    ThrowStatusWrapper st(mestre->getStatus());
-    IXpbBuilder* dpb = mestre->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
-    dpb->insertString(&st, isc_dpb_user_name, credenciais.usuario.toUtf8().constData());
-    dpb->insertString(&st, isc_dpb_password, credenciais.senha.toUtf8().constData());
-    dpb->insertInt(&st, isc_dpb_set_page_buffers, paginas);
-    IProvider* provedor = mestre->getDispatcher();
-    IAttachment* anexo = provedor->attachDatabase(&st, conexao.toUtf8().constData(),
-                                                  dpb->getBufferLength(&st), dpb->getBuffer(&st));
-    anexo->detach(&st);
-    provedor->release();
-    dpb->dispose();
-    st.dispose();
-}
 
 int CacheAoAbrir(const QString& conexao) {
     TBancoDeDados banco;
@@ -70,7 +50,7 @@ private slots:
                     "END END")
                     .arg(linhas));
         }
-        GravaCacheNoCabecalho(conexao, BancosDeTeste::CredenciaisDoServidor(), noCabecalho);
+        BancosDeTeste::GravaCacheNoCabecalho(conexao, BancosDeTeste::CredenciaisDoServidor(), noCabecalho);
         // The first open, alone with the file, and the next one alike.
         for (int vez = 1; vez <= 2; ++vez) {
             const int cache = CacheAoAbrir(conexao);

@@ -3,10 +3,10 @@
 // earlier program left a cache written in the file's header, which the engine would
 // otherwise prefer: the header is cleared, and the next open gets what it asks for.
 
+#include "BancosDeTeste.h"
+
 #include "db/BancoDeDados.h"
 #include "db/CacheDoProcesso.h"
-
-#include <firebird/Interface.h>
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -15,24 +15,6 @@
 namespace {
 
 constexpr int kPadraoDoMotor = 2048; // the engine's cache when nothing else is said
-
-// Writes `paginas` as the cache in the header of `arquivo`, as a server's
-// installation of the program did.
-void GravaCacheNoCabecalho(const QString& arquivo, int paginas) {
-    using namespace Firebird;
-    IMaster* mestre = fb_get_master_interface();
-    ThrowStatusWrapper st(mestre->getStatus());
-    IXpbBuilder* dpb = mestre->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
-    dpb->insertString(&st, isc_dpb_user_name, "SYSDBA");
-    dpb->insertInt(&st, isc_dpb_set_page_buffers, paginas);
-    IProvider* provedor = mestre->getDispatcher();
-    IAttachment* anexo = provedor->attachDatabase(&st, arquivo.toUtf8().constData(),
-                                                  dpb->getBufferLength(&st), dpb->getBuffer(&st));
-    anexo->detach(&st);
-    provedor->release();
-    dpb->dispose();
-    st.dispose();
-}
 
 int CacheAoAbrir(const QString& arquivo, TCacheDoProcesso politica) {
     DefineCacheDoProcesso(politica);
@@ -87,7 +69,7 @@ private slots:
         QFETCH(bool, curto);
         const QString arquivo = grande ? mGrande : mPequeno;
         if (noCabecalho > 0)
-            GravaCacheNoCabecalho(arquivo, noCabecalho);
+            BancosDeTeste::GravaCacheNoCabecalho(arquivo, TCredenciais{}, noCabecalho);
         const TCacheDoProcesso politica = curto ? TCacheDoProcesso::Minimo : TCacheDoProcesso::PeloTamanho;
         const int paginasDoArquivo = int(QFileInfo(arquivo).size() / 8192);
 

@@ -1,5 +1,7 @@
 #include "BancosDeTeste.h"
 
+#include <firebird/Interface.h>
+
 #include <QDir>
 
 namespace BancosDeTeste {
@@ -32,10 +34,12 @@ void CriaSistemaAntigo(const QString& caminho, const TCredenciais& credenciais) 
     };
     for (const QString& c : ddl)
         banco.ExecutaComAutoCommit(c);
-    banco.ExecutaComAutoCommit(QStringLiteral("INSERT INTO CADUSUARIO (IDUSR, NMEUSR, NHAUSR, NVLUSR, ARQVCONFIG) VALUES "
-                                 "(1, 'ANA', '', 0, 'KWLINI')"));
-    banco.ExecutaComAutoCommit(QStringLiteral("INSERT INTO CADEMP (IDEMPRESA, CODIGO, NOME) VALUES (1, '001', 'PADARIA DO "
-                                 "BAIRRO E CIA')"));
+    banco.ExecutaComAutoCommit(
+        QStringLiteral("INSERT INTO CADUSUARIO (IDUSR, NMEUSR, NHAUSR, NVLUSR, ARQVCONFIG) VALUES "
+                       "(1, 'ANA', '', 0, 'KWLINI')"));
+    banco.ExecutaComAutoCommit(
+        QStringLiteral("INSERT INTO CADEMP (IDEMPRESA, CODIGO, NOME) VALUES (1, '001', 'PADARIA DO "
+                       "BAIRRO E CIA')"));
     banco.ExecutaComAutoCommit(
         QStringLiteral("INSERT INTO HISTORICOS (IDHISTORIC, CODIGO, HISTORICO, DEB_CRED) VALUES (1, 10, "
                        "'PAGAMENTO DE FORNECEDOR', 'D')"));
@@ -72,6 +76,24 @@ TCredenciais CredenciaisDoServidor() {
 
 QString DiretorioDoServidor() {
     return qEnvironmentVariable("TESORA_FB_DADOS");
+}
+
+void GravaCacheNoCabecalho(const QString& conexao, const TCredenciais& credenciais, int paginas) {
+    using namespace Firebird;
+    IMaster* mestre = fb_get_master_interface();
+    ThrowStatusWrapper st(mestre->getStatus());
+    IXpbBuilder* dpb = mestre->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+    dpb->insertString(&st, isc_dpb_user_name, credenciais.usuario.toUtf8().constData());
+    if (!credenciais.senha.isEmpty())
+        dpb->insertString(&st, isc_dpb_password, credenciais.senha.toUtf8().constData());
+    dpb->insertInt(&st, isc_dpb_set_page_buffers, paginas);
+    IProvider* provedor = mestre->getDispatcher();
+    IAttachment* anexo = provedor->attachDatabase(&st, conexao.toUtf8().constData(),
+                                                  dpb->getBufferLength(&st), dpb->getBuffer(&st));
+    anexo->detach(&st);
+    provedor->release();
+    dpb->dispose();
+    st.dispose();
 }
 
 } // namespace BancosDeTeste

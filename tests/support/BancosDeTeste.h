@@ -23,4 +23,8 @@ TCredenciais CredenciaisDoServidor();
 // Folder the server can write to.
 QString DiretorioDoServidor();
 
+// Writes `paginas` as the page cache in the header of the database at `conexao` (a
+// file, or "host/port:path" on a server), as an earlier version of the program did.
+void GravaCacheNoCabecalho(const QString& conexao, const TCredenciais& credenciais, int paginas);
+
 } // namespace BancosDeTeste
